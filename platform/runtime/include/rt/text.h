@@ -22,6 +22,10 @@ Str fromAnsi(std::string_view bytes);
 std::string toAnsi(std::u16string_view text);
 Str fromOem(std::string_view bytes);
 std::string toOem(std::u16string_view text);
+// Byte-for-byte between the pages, as OemToCharA and CharToOemA do: each byte
+// becomes the best-fit single byte of the other page, so lengths hold.
+std::string oemToAnsiBytes(std::string_view oem);
+std::string ansiToOemBytes(std::string_view ansi);
 Str fromUtf8(std::string_view utf8);
 std::string toUtf8(std::u16string_view text);
 
