@@ -126,3 +126,19 @@ TEST_F(Regsvr, RegistryThatCannotBeWrittenFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build registered the test server through the same command.
+TEST(BuildRegistration, RecordedTheTestServer) {
+    setenv("M817_REGISTRY", TEST_BUILD_REGISTRY, 1);
+    const auto counter = com::findClass(TEST_SERVER::CLSID_clsCounter);
+    const auto label = com::findClass(TEST_SERVER::CLSID_clsLabel);
+    unsetenv("M817_REGISTRY");
+    ASSERT_TRUE(counter);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(counter->library, TEST_SERVER_LIBRARY);
+    EXPECT_EQ(label->library, TEST_SERVER_LIBRARY);
+}
+
+}  // namespace

@@ -22,7 +22,9 @@
 //  - A server library declares its classes in one table and gets the four
 //    entry points (com/server.h); registration (com/registry.h, and the
 //    command m817-regsvr) writes class identifier -> library into the
-//    registry file named by M817_REGISTRY.
+//    registry file named by M817_REGISTRY.  In CMake,
+//    m817_com_server(<target>) links the runtime and registers the library
+//    after each build into <build>/registry (M817_BUILD_REGISTRY).
 //
 // Pointers passed through QueryInterface, DllGetClassObject and
 // CreateInstance carry one reference, which com::adopt takes over.
