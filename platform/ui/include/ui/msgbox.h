@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ enum : int32_t {
 enum : int32_t { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // Shows a box and answers the button chosen.  The title defaults to the
-// program's title when empty.
+// program's title (rt::App::Title) when empty; the backend sees the title
+// shown.
 int32_t MsgBox(const Str& prompt, int32_t style = vbOKOnly, const Str& title = Str());
 
 struct BoxRecord {
@@ -49,11 +51,24 @@ public:
     std::deque<int32_t> answers;
 };
 
-// Installs a backend (nullptr restores the default one) and answers the
-// previous one.
+// The console backend: writes the box (title, prompt, buttons and the answer)
+// to out, standard error when none is given, and answers the default button.
+class ConsoleBackend : public MsgBoxBackend {
+public:
+    explicit ConsoleBackend(std::ostream* out = nullptr) : out_(out) {}
+    int32_t show(const Str& prompt, int32_t style, const Str& title) override;
+
+private:
+    std::ostream* out_;
+};
+
+// Installs a backend (nullptr restores the default one, the console backend
+// until there are forms) and answers the previous one.
 std::shared_ptr<MsgBoxBackend> setMsgBoxBackend(std::shared_ptr<MsgBoxBackend> backend);
 
-// The button a style selects by default (vbOK for an unknown style).
+// The button a style selects by default (vbOK for an unknown style).  The
+// buttons are the low four bits (0 to 5 known; anything else shows as an OK
+// box); a default button past the last one is the first.
 int32_t defaultAnswer(int32_t style);
 
 }  // namespace ui

@@ -1,0 +1,127 @@
+#include "ui/msgbox.h"
+
+#include <iostream>
+#include <mutex>
+#include <utility>
+
+#include "rt/app.h"
+#include "rt/text.h"
+
+namespace ui {
+
+namespace {
+
+struct Buttons {
+    const char16_t* const* names;
+    const int32_t* answers;
+    int count;
+};
+
+constexpr const char16_t* okNames[] = {u"OK"};
+constexpr int32_t okAnswers[] = {vbOK};
+constexpr const char16_t* okCancelNames[] = {u"OK", u"Cancel"};
+constexpr int32_t okCancelAnswers[] = {vbOK, vbCancel};
+constexpr const char16_t* ariNames[] = {u"Abort", u"Retry", u"Ignore"};
+constexpr int32_t ariAnswers[] = {vbAbort, vbRetry, vbIgnore};
+constexpr const char16_t* yncNames[] = {u"Yes", u"No", u"Cancel"};
+constexpr int32_t yncAnswers[] = {vbYes, vbNo, vbCancel};
+constexpr const char16_t* ynNames[] = {u"Yes", u"No"};
+constexpr int32_t ynAnswers[] = {vbYes, vbNo};
+constexpr const char16_t* rcNames[] = {u"Retry", u"Cancel"};
+constexpr int32_t rcAnswers[] = {vbRetry, vbCancel};
+
+Buttons buttonsOf(int32_t style) {
+    switch (style & 0xF) {
+        case vbOKCancel: return {okCancelNames, okCancelAnswers, 2};
+        case vbAbortRetryIgnore: return {ariNames, ariAnswers, 3};
+        case vbYesNoCancel: return {yncNames, yncAnswers, 3};
+        case vbYesNo: return {ynNames, ynAnswers, 2};
+        case vbRetryCancel: return {rcNames, rcAnswers, 2};
+        default: return {okNames, okAnswers, 1};  // vbOKOnly and styles we do not know
+    }
+}
+
+int defaultIndex(int32_t style, const Buttons& b) {
+    int i = (style >> 8) & 0xF;
+    return i < b.count ? i : 0;
+}
+
+const char16_t* iconName(int32_t style) {
+    switch (style & 0xF0) {
+        case vbCritical: return u"Critical";
+        case vbQuestion: return u"Question";
+        case vbExclamation: return u"Exclamation";
+        case vbInformation: return u"Information";
+        default: return nullptr;
+    }
+}
+
+std::mutex stateMutex;
+
+std::shared_ptr<MsgBoxBackend>& currentBackend() {
+    static std::shared_ptr<MsgBoxBackend> backend = std::make_shared<ConsoleBackend>();
+    return backend;
+}
+
+}  // namespace
+
+int32_t defaultAnswer(int32_t style) {
+    Buttons b = buttonsOf(style);
+    return b.answers[defaultIndex(style, b)];
+}
+
+int32_t RecordingBackend::show(const Str& prompt, int32_t style, const Str& title) {
+    boxes.push_back({prompt, style, title});
+    if (!answers.empty()) {
+        int32_t a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return defaultAnswer(style);
+}
+
+int32_t ConsoleBackend::show(const Str& prompt, int32_t style, const Str& title) {
+    std::ostream& out = out_ ? *out_ : std::cerr;
+    Buttons b = buttonsOf(style);
+    int def = defaultIndex(style, b);
+
+    std::string text = "--- " + rt::toUtf8(title);
+    if (const char16_t* icon = iconName(style)) text += " (" + rt::toUtf8(icon) + ")";
+    text += " ---\n";
+    // The system breaks its prompts with CR LF; the terminal wants LF.
+    std::string body = rt::toUtf8(prompt);
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\r') {
+            text += '\n';
+            if (i + 1 < body.size() && body[i + 1] == '\n') ++i;
+        } else {
+            text += body[i];
+        }
+    }
+    text += "\n";
+    for (int i = 0; i < b.count; ++i) {
+        std::string name = rt::toUtf8(b.names[i]);
+        text += i == def ? "[" + name + "] " : name + " ";
+    }
+    text += "-> " + rt::toUtf8(b.names[def]) + "\n";
+    out << text << std::flush;
+    return b.answers[def];
+}
+
+std::shared_ptr<MsgBoxBackend> setMsgBoxBackend(std::shared_ptr<MsgBoxBackend> backend) {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    std::shared_ptr<MsgBoxBackend> previous = currentBackend();
+    currentBackend() = backend ? std::move(backend) : std::make_shared<ConsoleBackend>();
+    return previous;
+}
+
+int32_t MsgBox(const Str& prompt, int32_t style, const Str& title) {
+    std::shared_ptr<MsgBoxBackend> backend;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        backend = currentBackend();
+    }
+    return backend->show(prompt, style, title.empty() ? rt::App::Title() : title);
+}
+
+}  // namespace ui

@@ -1,0 +1,279 @@
+// Profile (INI) files.  The file is kept as its bytes: lines are located by
+// offset so that a write changes only the bytes of the line it touches.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "detail.h"
+#include "rt/path.h"
+#include "rt/text.h"
+#include "win/win.h"
+
+namespace win {
+
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view trimBlanks(std::u16string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+enum class Kind { Blank, Comment, Section, Key };
+
+struct Line {
+    size_t start = 0;  // first byte
+    size_t end = 0;    // one past the last byte before the line end
+    size_t next = 0;   // first byte of the next line
+    Kind kind = Kind::Blank;
+    std::u16string_view name;   // section or key name, trimmed
+    std::u16string_view value;  // key value, trimmed
+};
+
+// Windows-1252 is one byte per character, so offsets into the text are
+// offsets into the file.
+struct Profile {
+    std::string bytes;
+    Str text;
+    std::vector<Line> lines;
+
+    explicit Profile(std::string content) : bytes(std::move(content)) {
+        text.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) text[i] = rt::ansiToUnicode(uint8_t(bytes[i]));
+        size_t pos = 0;
+        while (pos < text.size()) {
+            Line line;
+            line.start = pos;
+            while (pos < text.size() && text[pos] != u'\r' && text[pos] != u'\n') ++pos;
+            line.end = pos;
+            if (pos < text.size() && text[pos] == u'\r') ++pos;
+            if (pos < text.size() && text[pos] == u'\n') ++pos;
+            line.next = pos;
+            classify(line);
+            lines.push_back(line);
+        }
+    }
+
+    void classify(Line& line) const {
+        std::u16string_view s = trimBlanks(std::u16string_view(text).substr(line.start, line.end - line.start));
+        if (s.empty()) {
+            line.kind = Kind::Blank;
+        } else if (s.front() == u';') {
+            line.kind = Kind::Comment;
+        } else if (s.front() == u'[') {
+            line.kind = Kind::Section;
+            std::u16string_view name = s.substr(1);
+            if (size_t close = name.find(u']'); close != std::u16string_view::npos) name = name.substr(0, close);
+            line.name = trimBlanks(name);
+        } else {
+            line.kind = Kind::Key;
+            size_t eq = s.find(u'=');
+            if (eq == std::u16string_view::npos) {
+                line.name = s;
+            } else {
+                line.name = trimBlanks(s.substr(0, eq));
+                line.value = trimBlanks(s.substr(eq + 1));
+            }
+        }
+    }
+
+    // Index of the header of the first section of that name.
+    std::optional<size_t> findSection(std::u16string_view name) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == Kind::Section && rt::equalsText(lines[i].name, name)) return i;
+        return std::nullopt;
+    }
+
+    // One past the last line of the section whose header is at index h.
+    size_t sectionEnd(size_t h) const {
+        size_t i = h + 1;
+        while (i < lines.size() && lines[i].kind != Kind::Section) ++i;
+        return i;
+    }
+
+    std::optional<size_t> findKey(size_t h, std::u16string_view name) const {
+        for (size_t i = h + 1, e = sectionEnd(h); i < e; ++i)
+            if (lines[i].kind == Kind::Key && rt::equalsText(lines[i].name, name)) return i;
+        return std::nullopt;
+    }
+};
+
+// Texts cross into the profile functions as Windows-1252, as the system's
+// calls pass them.
+Str asAnsi(std::u16string_view s) { return rt::fromAnsi(rt::toAnsi(s)); }
+
+bool hasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readFile(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+// Copies a list of names, each ended by a NUL, then one more NUL.
+uint32_t answerList(const std::vector<std::u16string_view>& names, Str& buffer, uint32_t size) {
+    Str joined;
+    for (auto n : names) {
+        joined.append(n);
+        joined.push_back(u'\0');
+    }
+    if (joined.size() + 1 <= size) {
+        buffer = joined;
+        buffer.push_back(u'\0');
+        return uint32_t(joined.size());
+    }
+    if (size < 2) {
+        if (size == 1) buffer = Str(1, u'\0');
+        return 0;
+    }
+    buffer = joined.substr(0, size - 2);
+    buffer.append(2, u'\0');
+    return size - 2;
+}
+
+uint32_t answerValue(std::u16string_view value, Str& buffer, uint32_t size) {
+    if (size == 0) return 0;
+    size_t n = std::min<size_t>(value.size(), size - 1);
+    buffer = Str(value.substr(0, n));
+    buffer.push_back(u'\0');
+    return uint32_t(n);
+}
+
+std::u16string_view unquote(std::u16string_view v) {
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+std::string ansiLine(std::u16string_view text) { return rt::toAnsi(text); }
+
+}  // namespace
+
+uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str& def, Str& buffer,
+                                  uint32_t size, const Str& fileName) {
+    std::string content;
+    ReadResult r = ReadResult::Missing;
+    try {
+        std::string host = rt::resolvePath(detail::cstr(fileName));
+        if (!host.empty()) r = readFile(host, content);
+    } catch (...) {
+        r = ReadResult::Missing;
+    }
+    if (r != ReadResult::Ok) content.clear();
+    Profile ini(std::move(content));
+
+    if (!section || !key) {
+        std::vector<std::u16string_view> names;
+        auto listed = [&names](std::u16string_view n) {
+            for (auto m : names)
+                if (rt::equalsText(m, n)) return true;
+            return false;
+        };
+        if (!section) {
+            for (const Line& l : ini.lines)
+                if (l.kind == Kind::Section && !listed(l.name)) names.push_back(l.name);
+        } else if (auto h = ini.findSection(trimBlanks(asAnsi(detail::cstr(*section))))) {
+            for (size_t i = *h + 1, e = ini.sectionEnd(*h); i < e; ++i)
+                if (ini.lines[i].kind == Kind::Key && !listed(ini.lines[i].name)) names.push_back(ini.lines[i].name);
+        }
+        return answerList(names, buffer, size);
+    }
+
+    const Str sec = asAnsi(detail::cstr(*section));
+    const Str k = asAnsi(detail::cstr(*key));
+    if (auto h = ini.findSection(trimBlanks(sec))) {
+        if (auto i = ini.findKey(*h, trimBlanks(k))) return answerValue(unquote(ini.lines[*i].value), buffer, size);
+    }
+    std::u16string_view d = detail::cstr(def);
+    while (!d.empty() && d.back() == u' ') d.remove_suffix(1);
+    return answerValue(asAnsi(d), buffer, size);
+}
+
+int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,
+                                   const Str& fileName) {
+    if (!section) return 0;
+    const Str sec = asAnsi(trimBlanks(detail::cstr(*section)));
+    const Str k = key ? asAnsi(trimBlanks(detail::cstr(*key))) : Str();
+    const Str v = value ? asAnsi(detail::cstr(*value)) : Str();
+    if (hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) return 0;
+
+    std::string host;
+    try {
+        host = rt::resolvePath(detail::cstr(fileName));
+    } catch (...) {
+        return 0;
+    }
+    if (host.empty()) return 0;
+    std::string content;
+    ReadResult r = readFile(host, content);
+    if (r == ReadResult::Failed) return 0;
+    Profile ini(std::move(content));
+    std::string out = ini.bytes;
+
+    const std::string crlf = "\r\n";
+    auto endsOpen = [&ini]() {
+        return !ini.bytes.empty() && ini.bytes.back() != '\n' && ini.bytes.back() != '\r';
+    };
+    const std::string keyLine = ansiLine(k) + "=" + ansiLine(v);
+
+    std::optional<size_t> h = ini.findSection(sec);
+    if (!key) {
+        if (!h) return 1;
+        size_t e = ini.sectionEnd(*h);
+        size_t from = ini.lines[*h].start;
+        size_t to = e < ini.lines.size() ? ini.lines[e].start : ini.bytes.size();
+        out.erase(from, to - from);
+    } else if (!h) {
+        if (!value) return 1;
+        if (endsOpen()) out += crlf;
+        out += "[" + ansiLine(sec) + "]" + crlf + keyLine + crlf;
+    } else if (auto i = ini.findKey(*h, k)) {
+        const Line& l = ini.lines[*i];
+        if (!value) {
+            out.erase(l.start, l.next - l.start);
+        } else {
+            // The key keeps its name as the file spells it.
+            std::string line = ansiLine(l.name) + "=" + ansiLine(v);
+            out.replace(l.start, l.end - l.start, line);
+        }
+    } else {
+        if (!value) return 1;
+        // After the section's last key, so comments and blank lines that
+        // lead into the next section stay with it.
+        size_t anchor = *h;
+        for (size_t j = *h + 1, e = ini.sectionEnd(*h); j < e; ++j)
+            if (ini.lines[j].kind == Kind::Key) anchor = j;
+        const Line& a = ini.lines[anchor];
+        std::string insert = keyLine + crlf;
+        if (a.next == a.end) insert = crlf + insert;  // the file ended without a line end
+        out.insert(a.next, insert);
+    }
+    return detail::replaceFile(host, out) ? 1 : 0;
+}
+
+}  // namespace win
