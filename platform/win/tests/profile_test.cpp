@@ -95,6 +95,14 @@ TEST_F(Profile, MissingFileAnswersTheDefault) {
     EXPECT_EQ(read(&s, nullptr, u"", 4096, &n), u"");
     EXPECT_EQ(n, 0u);
     EXPECT_FALSE(fs::exists(dir + "/NOHAY.INI"));
+    // Only plain files are read: a device or a pipe answers the default
+    // without waiting.
+    ini = u"/dev/zero";
+    EXPECT_EQ(read(&s, &k, u"C", 255, &n), u"C");
+    ASSERT_EQ(::mkfifo((dir + "/PIPE.INI").c_str(), 0600), 0);
+    ini = systemDir() + u"\\PIPE.INI";
+    EXPECT_EQ(read(&s, &k, u"C", 255, &n), u"C");
+    EXPECT_EQ(write(u"Parametros", u"IDIOMA", u"E"), 0);
     // A name on a drive the map does not know is a missing file too.
     ini = u"Q:\\KX_PAR.INI";
     EXPECT_EQ(read(&s, &k, u"C", 255, &n), u"C");
