@@ -46,6 +46,7 @@ Str standardDescription(int32_t number) {
         case 380: return u"Invalid property value";
         case 424: return u"Object required";
         case 429: return u"ActiveX component can't create object";
+        case 430: return u"Class does not support Automation or does not support expected interface";
         case 438: return u"Object doesn't support this property or method";
         case 440: return u"Automation error";
         case 453: return u"Can't find DLL entry point";

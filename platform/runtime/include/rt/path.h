@@ -5,7 +5,10 @@
 //    M817_DRIVES, e.g. "C=/;D=/mnt/d"; "C:" is "/" unless set);
 //  - each component matches exactly, or else without regard to case
 //    (Windows-1252 rules); a component that does not exist yet keeps its text;
-//  - a host path (starting with "/") passes through the same matching.
+//  - a host path (starting with "/") passes through the same matching;
+//  - a path rooted with "\" and no drive is on C:; ".." stops at the drive's
+//    root;
+//  - a drive letter the map does not name raises 76 (path not found).
 // The resolver sits in the runtime's file layer, below platform/win, because
 // the runtime's own file functions need it.
 #pragma once
