@@ -1,0 +1,40 @@
+#include "svcSettings.h"
+
+#include <cstdlib>
+
+#include "rt/error.h"
+#include "rt/text.h"
+#include "win/win.h"
+
+namespace svc {
+
+std::string settingsPath() {
+    if (const char* p = std::getenv("M817_SVC_SETTINGS"); p && *p) return p;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/m817/TORVALEN_SVC.ini";
+    return {};
+}
+
+std::u16string readDefaultKey(const std::string& path) {
+    if (path.empty()) return {};
+    std::u16string key;
+    rt::resume([&] {
+        const std::u16string section = u"Sello";
+        const std::u16string name = u"Clave";
+        // Room for more than 64 characters, so an over-long key reaches the
+        // seal's own length check instead of being cut to size here.
+        constexpr uint32_t size = 1024;
+        std::u16string buffer(size, u'\0');
+        const uint32_t n = win::GetPrivateProfileStringA(&section, &name, u"", buffer, size,
+                                                          rt::fromUtf8(path));
+        key = buffer.substr(0, n);
+    });
+    return key;
+}
+
+const std::u16string& defaultKey() {
+    static const std::u16string key = readDefaultKey(settingsPath());
+    return key;
+}
+
+}  // namespace svc
