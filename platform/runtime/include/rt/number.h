@@ -113,8 +113,9 @@ Str CStrNum(Currency c);
 // Date patterns ("dd/mm/yyyy", "yyyymmdd", "hh:mm:ss", "hhmmss"...): d, dd,
 // m, mm (minutes right after an hour), yy, yyyy, h, hh, n, nn, s, ss.
 // A number given a date pattern is read as a date.  An empty pattern gives
-// CStrNum.  Patterns beyond these (sections ";", "%", exponents, day and
-// month names, AM/PM) raise 5.
+// CStrNum.  Patterns beyond these (sections ";", "%", exponents, a comma
+// that does not stand between integer placeholders, day and month names,
+// day of year "y", week "w", quarter "q", AM/PM) raise 5.
 Str Format(double d, std::u16string_view pattern);
 Str Format(Currency c, std::u16string_view pattern);
 Str Format(int32_t n, std::u16string_view pattern);
