@@ -34,10 +34,13 @@
 // blocks the second pass makes.  No block holds more than 1300 bytes (zint
 // must never see data that could need more codewords than it can hold).  A
 // symbol never grows past the set rows and columns: data that cannot fit
-// makes the encoding fail.  A file that fits
-// one block is a plain PDF417 symbol (a sequence needs at least two).  The
-// file id is six digits (two groups of three, each below 900) derived from
-// the file's bytes, the same in every block of one file.
+// makes the encoding fail.  A file that fits one block is a plain PDF417
+// symbol (a sequence needs at least two).  The file id is six digits (two
+// groups of three, each below 900) derived from the file's bytes, the same
+// in every block of one file.  Inputs are at most 1 MiB.
+//
+// Defaults before any setting: rows 58 x columns 16, 10 %, 100 dpi, macro
+// mode off.
 //
 // Every call checks its arguments and answers a failure code rather than
 // crash; records that were never filled, or were aborted, are refused.
