@@ -28,7 +28,8 @@ public:
     // p_strClave absent: no key block; present (even empty): a key block.
     virtual std::u16string DigestFileToHexStr(const std::u16string& FileName,
                                               int32_t p_lngLongitudMarca,
-                                              const std::optional<std::u16string>& p_strClave) = 0;
+                                              const std::optional<std::u16string>& p_strClave =
+                                                  std::nullopt) = 0;
     virtual std::u16string DigestStrToHexStr(const std::u16string& SourceString) = 0;
     virtual std::u16string GetValues() const = 0;
     virtual void MD5Init() = 0;

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "rt/error.h"
-#include "rt/text.h"
 #include "rt/file.h"
+#include "rt/text.h"
 
 // The finalisation below is not RFC 1321's in every case: a content whose
 // last partial block holds 56 bytes or more, or a file whose content is a
