@@ -1,0 +1,14 @@
+// Test entry point: tests run without a display, and find the build folder
+// even when started by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef M817_BUILD_DIR
+    setenv("M817_BUILD", M817_BUILD_DIR, 0);
+#endif
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
