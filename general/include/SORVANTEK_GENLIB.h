@@ -1,0 +1,249 @@
+// Public interfaces and class identifiers of SORVANTEK_GENLIB, the general
+// library.  Members are declared in slot order; callers create the classes
+// by class identifier through the component runtime:
+//     auto gen = com::createObject<SORVANTEK_GENLIB::_General>(SORVANTEK_GENLIB::CLSID_General);
+//
+// Text arrays are 1-based as the callers count them: element i is
+// vector[i - 1].  Optional arguments that the library converts ("as text",
+// "as a 16-bit integer") are variants whose default is Missing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "com/com.h"
+#include "rt/collection.h"
+#include "rt/number.h"
+#include "rt/variant.h"
+
+namespace SORVANTEK_GENLIB {
+
+using Str = std::u16string;
+
+// Walks the items of a collection in order.
+class IEnumVariant : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{9B2E5552-406C-4A35-96D7-A754DEB928BC}");
+    // The next item into item; false (item untouched) past the last one.
+    virtual bool Next(rt::Variant& item) = 0;
+    // Back to the first item.
+    virtual void Reset() = 0;
+
+protected:
+    ~IEnumVariant() override = default;
+};
+
+// The global functions: one object serves as the library's free functions.
+// Failures answer the failure value of each function; nothing raises.
+class _General : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{2547A83A-399B-42DB-91CF-9369CCC0B2E9}");
+    virtual void Parar(int32_t p_lngMilliseconds) = 0;
+    virtual Str strGetTempPath() = 0;
+    // Empty for a blank name.
+    virtual rt::Variant strGetShortFileName(const Str& p_strFileName) = 0;
+    virtual bool booStrVacio(const Str& p_strString) = 0;
+    virtual Str strAddBS(const Str& p_strPath) = 0;
+    virtual Str strAlinNumeroDer(const Str& p_strNumero, int16_t p_intLong,
+                                 const Str& p_strCarRelleno = u"0") = 0;
+    virtual Str strAlinNumeroIzq(const Str& p_strNumero, int16_t p_intLong,
+                                 const Str& p_strCarRelleno = u"0") = 0;
+    virtual Str strAlinCadenaIzq(const Str& p_strCadena, int16_t p_longitud,
+                                 const Str& p_strCarRelleno = u" ") = 0;
+    virtual Str strAlinCadenaCen(const Str& p_strCadena, int16_t p_longitud,
+                                 const Str& p_strCarRelleno = u" ") = 0;
+    virtual Str strAlinCadenaDer(const Str& p_strCadena, int16_t p_longitud,
+                                 const Str& p_strCarRelleno = u" ") = 0;
+    virtual double dblMax(double p_dblNumero1, double p_dblNumero2) = 0;
+    virtual double dblMin(double p_dblNumero1, double p_dblNumero2) = 0;
+    virtual double dblRound(double p_dblNumero, int16_t p_intDecimales = 0) = 0;
+    virtual double dblTruncar(double p_dblNumero, int16_t p_intDecimales = 0) = 0;
+    virtual rt::Currency curRound(rt::Currency p_curNumero, int16_t p_intDecimales = 0) = 0;
+    virtual bool booExisteFile(const Str& p_strFile) = 0;
+    virtual int16_t INI_intLeerSeccion(const Str& p_strFichero, const Str& p_strSeccion,
+                                       std::vector<Str>& p_strEntradas) = 0;
+    virtual Str INI_strLeerString(const Str& p_strFichero, const Str& p_strSeccion,
+                                  const Str& p_strEntrada, const Str& p_strDefecto) = 0;
+    virtual int16_t INI_intEscribirString(const Str& p_strFichero, const Str& p_strSeccion,
+                                          const Str& p_strEntrada, const Str& p_strValor) = 0;
+    virtual int16_t intTrocear(const Str& p_strLinea, const Str& p_strSeparador,
+                               std::vector<Str>& p_strDestino) = 0;
+    virtual Str strGetWindowsDirectory() = 0;
+    virtual Str strGetSystemDirectory() = 0;
+    // Empties the collection and drops the caller's reference.
+    virtual int32_t lngBorrarColeccion(rt::Ref<rt::Collection>& p_col) = 0;
+    virtual int32_t lngClearColeccion(const rt::Ref<rt::Collection>& p_col) = 0;
+    virtual Str strOemToAnsi(const Str& p_strOEM) = 0;
+    virtual Str strAnsiToOem(const Str& p_strANSI) = 0;
+    virtual Str strGetComputerName() = 0;
+    // Whether the process has a top-level window.
+    virtual bool booIsAppRunning(int32_t p_hInstanceShell) = 0;
+    // The process's first top-level window without parent, 0 for none.
+    virtual int32_t lngGetWinHandle(int32_t p_hInstanceShell) = 0;
+    virtual Str strSustituirString(const Str& p_strDonde, const Str& p_strOrigen,
+                                   const Str& p_strDestino, bool p_booCaseSensitive = true,
+                                   int16_t p_intVeces = 1) = 0;
+    // p_intInicio <= p_intValor <= p_intFinal.
+    virtual bool booBetween(int16_t p_intValor, int16_t p_intInicio, int16_t p_intFinal) = 0;
+
+protected:
+    ~_General() override = default;
+};
+
+// A keyed collection that also knows the key at a position and the position
+// of a key.  Keys compare without case; nothing raises.
+class _clsColeccion : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{F53E3F91-2DEA-4BFE-83EA-74FA25BE8151}");
+    // A blank key appends without key; a key already held adds nothing.
+    virtual void Add(const rt::Variant& p_varItem, const Str& p_strClave = u"") = 0;
+    virtual rt::Ref<IEnumVariant> NewEnum() = 0;
+    // A text is a key, a number a position; nothing when not there.
+    virtual void Remove(const rt::Variant& p_varClave) = 0;
+    // Empty when not there.
+    virtual rt::Variant Item(const rt::Variant& p_varClave) = 0;
+    // "" for an item without key or a position out of range.
+    virtual Str strClave(int32_t p_lngIndice) = 0;
+    // 0 when not there.
+    virtual int32_t lngIndice(const Str& p_strClave) = 0;
+    virtual int32_t lngCount() = 0;
+    virtual void Clear() = 0;
+
+protected:
+    ~_clsColeccion() override = default;
+};
+
+// Typed reads over a keyed collection of property values the caller owns.
+class _clsColPropiedades : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{3C24C80C-B9DB-427B-955C-ABC62B77FC7C}");
+    virtual void colPropiedades(const rt::Ref<rt::Collection>& value) = 0;
+    // The value as stored; a missing key (or no collection) raises.
+    virtual rt::Variant Propiedad(const rt::Variant& p_varClave) = 0;
+    // The value converted when it has one, else "" or 0; a value that does
+    // not convert raises the conversion error.
+    virtual Str strPropiedad(const rt::Variant& p_varClave) = 0;
+    virtual int32_t lngPropiedad(const rt::Variant& p_varClave) = 0;
+    virtual int16_t intPropiedad(const rt::Variant& p_varClave) = 0;
+    virtual rt::Currency curPropiedad(const rt::Variant& p_varClave) = 0;
+    virtual double dblPropiedad(const rt::Variant& p_varClave) = 0;
+    // p_varValor, when given, receives the value when the answer is true.
+    virtual bool booExiste(const rt::Variant& p_varClave, rt::Variant* p_varValor = nullptr) = 0;
+    // Held and neither Empty nor Null.
+    virtual bool booTieneValor(const rt::Variant& p_varClave, rt::Variant* p_varValor = nullptr) = 0;
+
+protected:
+    ~_clsColPropiedades() override = default;
+};
+
+// The observer pattern, for callers' classes to implement; the library's
+// own objects do nothing.
+class _iObserver : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{0DFD9101-66A6-499D-A00C-D19383D818C0}");
+    virtual void obsUpdate(const rt::Variant& p_varDatos = rt::Variant(int16_t(0))) = 0;
+
+protected:
+    ~_iObserver() override = default;
+};
+
+class _iObservable : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{5C2198DF-6F5C-414D-B4A1-2284FEDF06A1}");
+    virtual void addObserver(const rt::Ref<com::IUnknown>& p_obs, const Str& p_strClave) = 0;
+    virtual void deleteObserver(const rt::Ref<com::IUnknown>& p_obj, const Str& p_strClave) = 0;
+    virtual void deleteObservers() = 0;
+    virtual int16_t countObserver() = 0;
+    virtual void setChanged() = 0;
+    virtual void clearChanged() = 0;
+    virtual bool hasChanged() = 0;
+    virtual void notifyObservers(const rt::Variant& p_varDatos = rt::Variant(int16_t(0))) = 0;
+
+protected:
+    ~_iObservable() override = default;
+};
+
+// A uniquely named file in a folder; it stays on disk until Borrar.
+class _clsFicheroTemporal : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{DC3102FC-184F-4DC7-A42A-42C53156958F}");
+    virtual void Borrar() = 0;
+    virtual bool booCreado() = 0;
+    virtual bool booReCrear() = 0;
+    // p_strPrefijo as text (default "_$$"), p_intIndice as a 16-bit number
+    // (default 0: a new empty file).  "" when nothing could be made.
+    virtual Str strCrear(const rt::Variant& p_strPath = rt::Variant::Missing(),
+                         const rt::Variant& p_strPrefijo = rt::Variant::Missing(),
+                         const rt::Variant& p_intIndice = rt::Variant::Missing()) = 0;
+    virtual Str strNF_Temporal() = 0;
+    virtual void strPath(const Str& value) = 0;
+    virtual Str strPath() = 0;
+
+protected:
+    ~_clsFicheroTemporal() override = default;
+};
+
+// A numbered file name reserved by holding the file open and locked; closed
+// and deleted by booBorrar and when the object is released.
+class _clsFicheroUnico : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{DA4BB3F8-A572-4AFC-A048-F51656EE99A9}");
+    virtual Str strPrefijo() = 0;
+    virtual void strPrefijo(const Str& value) = 0;
+    virtual int16_t intLongitud() = 0;
+    virtual void intLongitud(int16_t value) = 0;
+    virtual bool booAbierto() = 0;
+    virtual void strFileExt(const Str& value) = 0;
+    virtual Str strFileExt() = 0;
+    virtual void strPath(const Str& value) = 0;
+    virtual Str strPath() = 0;
+    virtual Str strFileName() = 0;
+    virtual Str strCodigo() = 0;
+    // "" when a file is held already, the settings are incomplete or no
+    // name is free.
+    virtual Str strCrear(const rt::Variant& p_strPath = rt::Variant::Missing(),
+                         const rt::Variant& p_strPrefijo = rt::Variant::Missing(),
+                         const rt::Variant& p_intLongitud = rt::Variant::Missing(),
+                         const rt::Variant& p_strFileExt = rt::Variant::Missing(),
+                         const rt::Variant& p_intCodigoInicio = rt::Variant::Missing()) = 0;
+    // True when a held file was closed (it stays on disk).
+    virtual bool booCerrar() = 0;
+    // True when the file was deleted.
+    virtual bool booBorrar() = 0;
+
+protected:
+    ~_clsFicheroUnico() override = default;
+};
+
+// One text in several languages, filed under language codes compared
+// without case.
+class _clsTextoIdioma : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{DA8AD97A-C8A6-40F1-A90F-8029C8153A5E}");
+    virtual void Add(const Str& p_strIdioma, const Str& p_strTexto) = 0;
+    virtual int16_t intCount() = 0;
+    virtual Str strTexto(const Str& p_strIdioma) = 0;
+
+protected:
+    ~_clsTextoIdioma() override = default;
+};
+
+// New public interfaces go here, above the class identifiers: one
+// interface per class, members in slot order.
+
+inline constexpr com::Guid CLSID_General = com::guid("{17CCF0A9-6293-44F9-82A5-ABA47258BC6F}");
+inline constexpr com::Guid CLSID_clsColeccion = com::guid("{72B15BA6-44F5-4B88-9613-2BED72A13F67}");
+inline constexpr com::Guid CLSID_clsColPropiedades =
+    com::guid("{B9497BEA-9F21-4E17-8954-2EBF88B34BA1}");
+inline constexpr com::Guid CLSID_iObserver = com::guid("{4F7A36C3-9500-4173-A708-D51341E93C4A}");
+inline constexpr com::Guid CLSID_iObservable = com::guid("{9DB76FDA-5443-4ADF-8B71-83C9D3537AA7}");
+inline constexpr com::Guid CLSID_clsFicheroTemporal =
+    com::guid("{DD8391C2-038B-4212-8982-8D7B959D9211}");
+inline constexpr com::Guid CLSID_clsFicheroUnico =
+    com::guid("{5ED62767-27F3-4430-B51F-9DC741519D5A}");
+inline constexpr com::Guid CLSID_clsTextoIdioma =
+    com::guid("{061C2947-9744-419B-BD7E-0C806A49F173}");
+// New class identifiers go here, one per public class.
+
+}  // namespace SORVANTEK_GENLIB
