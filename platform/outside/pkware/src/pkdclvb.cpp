@@ -1,0 +1,219 @@
+// The five entry points over the implode core.  Handles index a table of
+// open descriptors; nothing here lets an exception out.
+#include "pkware/pkdclvb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "pkware/implode.h"
+#include "rt/path.h"
+#include "rt/text.h"
+
+#define PKDCL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct OpenFile {
+    int fd;
+    bool writable;
+    OpenFile(int f, bool w) : fd(f), writable(w) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { ::close(fd); }
+};
+
+// Shared so that a close racing a compression leaves the descriptor valid
+// until the compression is done with it.
+std::mutex gMutex;
+std::map<int32_t, std::shared_ptr<OpenFile>> gFiles;
+int32_t gNext = 1;
+
+int32_t addFile(int fd, bool writable) {
+    auto file = std::make_shared<OpenFile>(fd, writable);
+    std::lock_guard lock(gMutex);
+    while (gFiles.count(gNext)) gNext = gNext == INT32_MAX ? 1 : gNext + 1;
+    const int32_t h = gNext;
+    gNext = gNext == INT32_MAX ? 1 : gNext + 1;
+    gFiles.emplace(h, std::move(file));
+    return h;
+}
+
+std::shared_ptr<OpenFile> findFile(int32_t h) {
+    std::lock_guard lock(gMutex);
+    auto it = gFiles.find(h);
+    return it == gFiles.end() ? nullptr : it->second;
+}
+
+// Host path of an ANSI system path; empty when there is none.
+std::string hostPath(const char* ansi) {
+    if (!ansi || !*ansi) return {};
+    return rt::resolvePath(rt::fromAnsi(ansi));
+}
+
+bool readAll(int fd, std::vector<uint8_t>& out) {
+    uint8_t buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.insert(out.end(), buf, buf + n);
+    }
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+uint32_t clamp32(uint64_t v) { return v > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(v); }
+
+// Regular files only, as the platform's own open does not hand out folders.
+int openForReading(const std::string& path) {
+    if (path.empty()) return -1;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A new file beside `path`, so that renaming it over `path` stays in one folder.
+int createTemporary(const std::string& path, std::string& tmpName) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmpName = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+int16_t extract(const char* source, const char* destination, uint32_t* bytesWritten) {
+    const std::string src = hostPath(source);
+    const std::string dst = hostPath(destination);
+    const int in = openForReading(src);
+    if (in < 0) return PKDCL_OPEN_ERROR;
+    std::vector<uint8_t> stream;
+    const bool read = readAll(in, stream);
+    ::close(in);
+    if (!read) return PKDCL_READ_ERROR;
+    if (dst.empty()) return PKDCL_CREATE_ERROR;
+
+    std::string tmp;
+    const int out = createTemporary(dst, tmp);
+    if (out < 0) return PKDCL_CREATE_ERROR;
+    uint64_t written = 0;
+    pkware::ExplodeStatus st = pkware::explode(stream, [&](const uint8_t* p, size_t n) {
+        written += n;
+        return writeAll(out, p, n);
+    });
+    int16_t code = PKDCL_OK;
+    if (st == pkware::ExplodeStatus::SinkFailed) code = PKDCL_WRITE_ERROR;
+    else if (st != pkware::ExplodeStatus::Ok) code = PKDCL_BAD_DATA;
+    if (::close(out) != 0 && code == PKDCL_OK) code = PKDCL_WRITE_ERROR;
+    if (code == PKDCL_OK && ::rename(tmp.c_str(), dst.c_str()) != 0) code = PKDCL_CREATE_ERROR;
+    if (code != PKDCL_OK) {
+        ::unlink(tmp.c_str());
+        return code;
+    }
+    if (bytesWritten) *bytesWritten = clamp32(written);
+    return PKDCL_OK;
+}
+
+int32_t compress(int32_t inHandle, int32_t outHandle, int32_t dictSize, int32_t literalMode, uint32_t* bytesRead,
+                 uint32_t* bytesWritten) {
+    if (dictSize != 1024 && dictSize != 2048 && dictSize != 4096) return PKDCL_INVALID_DICTSIZE;
+    if (literalMode != pkware::kBinary && literalMode != pkware::kAscii) return PKDCL_INVALID_MODE;
+    auto in = findFile(inHandle);
+    auto out = findFile(outHandle);
+    if (!in || in->writable || !out || !out->writable) return PKDCL_BAD_HANDLE;
+
+    std::vector<uint8_t> data;
+    if (!readAll(in->fd, data)) return PKDCL_READ_ERROR;
+    if (bytesRead) *bytesRead = clamp32(data.size());
+    std::vector<uint8_t> packed;
+    try {
+        packed = pkware::implode(data, literalMode, static_cast<unsigned>(dictSize));
+    } catch (const std::length_error&) {
+        return PKDCL_TOO_LARGE;
+    }
+    if (!writeAll(out->fd, packed.data(), packed.size())) return PKDCL_WRITE_ERROR;
+    if (bytesWritten) *bytesWritten = clamp32(packed.size());
+    return PKDCL_OK;
+}
+
+}  // namespace
+
+PKDCL_EXPORT int32_t PKOpenFile(const char* path) {
+    try {
+        int fd = openForReading(hostPath(path));
+        return fd < 0 ? -1 : addFile(fd, false);
+    } catch (...) {
+        return -1;
+    }
+}
+
+PKDCL_EXPORT int32_t PKCreateFile(const char* path) {
+    try {
+        const std::string host = hostPath(path);
+        if (host.empty()) return -1;
+        int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return fd < 0 ? -1 : addFile(fd, true);
+    } catch (...) {
+        return -1;
+    }
+}
+
+PKDCL_EXPORT int32_t PKCloseFile(int32_t handle) {
+    std::shared_ptr<OpenFile> file;  // released outside the lock
+    std::lock_guard lock(gMutex);
+    auto it = gFiles.find(handle);
+    if (it == gFiles.end()) return PKDCL_BAD_HANDLE;
+    file = std::move(it->second);
+    gFiles.erase(it);
+    return PKDCL_OK;
+}
+
+PKDCL_EXPORT int32_t PKCompressH2H(int32_t in, int32_t out, int32_t dictSize, int32_t literalMode,
+                                   uint32_t* bytesRead, uint32_t* bytesWritten) {
+    if (bytesRead) *bytesRead = 0;
+    if (bytesWritten) *bytesWritten = 0;
+    try {
+        return compress(in, out, dictSize, literalMode, bytesRead, bytesWritten);
+    } catch (const std::bad_alloc&) {
+        return PKDCL_NO_MEMORY;
+    } catch (...) {
+        return PKDCL_INTERNAL_ERROR;
+    }
+}
+
+PKDCL_EXPORT int16_t PKExtractFile2File(const char* source, const char* destination, uint32_t* bytesWritten) {
+    if (bytesWritten) *bytesWritten = 0;
+    try {
+        return extract(source, destination, bytesWritten);
+    } catch (const std::bad_alloc&) {
+        return PKDCL_NO_MEMORY;
+    } catch (...) {
+        return PKDCL_INTERNAL_ERROR;
+    }
+}
