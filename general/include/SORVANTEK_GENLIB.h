@@ -229,6 +229,40 @@ protected:
     ~_clsTextoIdioma() override = default;
 };
 
+// A Spanish bank account code (CCC) in its four parts; booValidar checks the
+// control digits.  Shows nothing and raises nothing.
+class _clsValBanco : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{F6783706-28C5-48B4-ABBD-E46E5592E7C4}");
+    virtual void strEntidad(const Str& value) = 0;
+    virtual void strSucursal(const Str& value) = 0;
+    virtual void strDC(const Str& value) = 0;
+    virtual void strCuenta(const Str& value) = 0;
+    virtual Str strEntidad() = 0;
+    virtual Str strSucursal() = 0;
+    virtual Str strDC() = 0;
+    virtual Str strCuenta() = 0;
+    virtual bool booValidar() = 0;
+
+protected:
+    ~_clsValBanco() override = default;
+};
+
+// The national part of an intra-community VAT number against the form of
+// the member state of its two-letter prefix.
+class _ClsValNifIntra : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{6B7D19F6-3CDD-42F1-807C-9FB5FD362DA0}");
+    virtual bool booValidarNifIntracomunitario() = 0;
+    virtual void strCodPais(const Str& value) = 0;
+    virtual Str strCodPais() = 0;
+    virtual void strNifIntraComunitario(const Str& value) = 0;
+    virtual Str strNifIntraComunitario() = 0;
+
+protected:
+    ~_ClsValNifIntra() override = default;
+};
+
 // New public interfaces go here, above the class identifiers: one
 // interface per class, members in slot order.
 
@@ -244,6 +278,9 @@ inline constexpr com::Guid CLSID_clsFicheroUnico =
     com::guid("{5ED62767-27F3-4430-B51F-9DC741519D5A}");
 inline constexpr com::Guid CLSID_clsTextoIdioma =
     com::guid("{061C2947-9744-419B-BD7E-0C806A49F173}");
+inline constexpr com::Guid CLSID_clsValBanco = com::guid("{1E3EA0F5-5407-4E67-ACBB-2DB88A814394}");
+inline constexpr com::Guid CLSID_ClsValNifIntra =
+    com::guid("{32B9FE09-4B78-413F-BF80-9E496B807E56}");
 // New class identifiers go here, one per public class.
 
 }  // namespace SORVANTEK_GENLIB

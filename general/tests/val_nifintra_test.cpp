@@ -1,0 +1,119 @@
+// The intra-community VAT number validator: the national part against the
+// form of each member state in the table.
+#include "ClsValNifIntra.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "rt/object.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+using Str = std::u16string;
+
+std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+
+class ValNifIntra : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
+    void TearDown() override {
+        // A text that does not fit is no failure: no box.
+        EXPECT_TRUE(boxes_->boxes.empty());
+        ui::setMsgBoxBackend(previous_);
+    }
+    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
+    std::shared_ptr<ui::MsgBoxBackend> previous_;
+};
+
+TEST_F(ValNifIntra, NewObjectChecksDenmark) {
+    auto v = rt::makeRef<genlib::ClsValNifIntra>();
+    EXPECT_EQ(v->strCodPais(), u"DK");
+    EXPECT_EQ(v->strNifIntraComunitario(), u"");
+    EXPECT_FALSE(v->booValidarNifIntracomunitario());
+    v->strNifIntraComunitario(u"12345678");
+    EXPECT_TRUE(v->booValidarNifIntracomunitario());
+}
+
+struct NifCase {
+    Str pais;
+    Str nif;
+    bool valido;
+};
+
+TEST_F(ValNifIntra, NationalPartAgainstItsCountry) {
+    const NifCase cases[] = {
+        // Eight digits.
+        {u"DK", u"12345678", true},   {u"DK", u"1234567", false},  {u"DK", u"123456789", false},
+        {u"DK", u"1234567A", false},  {u"FI", u"12345678", true},  {u"LU", u"12345678", true},
+        {u"SI", u"12345678", true},   {u"HU", u"12345678", true},  {u"MT", u"12345678", true},
+        {u"MT", u"ABCDEFGH", false},
+        // Eight, nine or ten digits.
+        {u"CZ", u"12345678", true},   {u"CZ", u"123456789", true}, {u"CZ", u"1234567890", true},
+        {u"CZ", u"1234567", false},   {u"CZ", u"12345678901", false},
+        {u"CZ", u"12345678A", false},
+        // Eight characters of any kind.
+        {u"IE", u"1234567T", true},   {u"IE", u"1A23456T", true},  {u"IE", u"1234567", false},
+        // Nine characters of any kind.
+        {u"AT", u"U12345678", true},  {u"AT", u"U1234567", false}, {u"CY", u"12345678L", true},
+        {u"CY", u"123456789", true},
+        // Nine digits.
+        {u"DE", u"123456789", true},  {u"DE", u"12345678", false}, {u"DE", u"1234567890", false},
+        {u"DE", u"12345678X", false}, {u"BE", u"123456789", true}, {u"EL", u"123456789", true},
+        {u"PT", u"123456789", true},  {u"EE", u"123456789", true},
+        // Nine or ten digits; nine or twelve.
+        {u"SK", u"123456789", true},  {u"SK", u"1234567890", true}, {u"SK", u"12345678", false},
+        {u"SK", u"12345678901", false},
+        {u"LT", u"123456789", true},  {u"LT", u"123456789012", true},
+        {u"LT", u"1234567890", false}, {u"LT", u"12345678901", false},
+        // Ten digits; eleven characters; eleven digits.
+        {u"PL", u"1234567890", true}, {u"PL", u"123456789", false},
+        {u"FR", u"XX123456789", true}, {u"FR", u"12345678901", true}, {u"FR", u"1234567890", false},
+        {u"IT", u"12345678901", true}, {u"IT", u"1234567890X", false}, {u"LV", u"12345678901", true},
+        // Twelve characters; twelve digits.
+        {u"NL", u"123456789B01", true}, {u"NL", u"12345678901", false},
+        {u"SE", u"123456789001", true}, {u"SE", u"12345678900A", false},
+        // Five, nine or twelve characters of any kind.
+        {u"GB", u"GD123", true},      {u"GB", u"123456789", true}, {u"GB", u"123456789ABC", true},
+        {u"GB", u"GD1234", false},    {u"GB", u"1234", false},     {u"GB", u"1234567890", false},
+        // Codes outside the table, and codes in another case.
+        {u"ES", u"12345678Z", false}, {u"de", u"123456789", false}, {u"De", u"123456789", false},
+        {u"", u"12345678", false},    {u"XX", u"12345678", false}, {u"D", u"123456789", false},
+        {u"DEU", u"123456789", false},
+        // Blanks around either text are ignored; one inside counts and is no digit.
+        {u" DE ", u"123456789", true}, {u"DE", u"  123456789 ", true},
+        {u"DE", u"1234 6789", false}, {u"GB", u"GD 12", true},   {u"DK", u"", false},
+        {u"GB", u"", false},          {u"DK", u"        ", false},
+        // Digits only means ASCII digits.
+        {u"DK", u"1234567\u0663", false},
+    };
+    for (const NifCase& c : cases) {
+        SCOPED_TRACE("\"" + narrow(c.pais) + "\" \"" + narrow(c.nif) + "\"");
+        auto v = rt::makeRef<genlib::ClsValNifIntra>();
+        v->strCodPais(c.pais);
+        v->strNifIntraComunitario(c.nif);
+        EXPECT_EQ(v->booValidarNifIntracomunitario(), c.valido);
+        // The texts are kept as given, and checking keeps no result.
+        EXPECT_EQ(v->strCodPais(), c.pais);
+        EXPECT_EQ(v->strNifIntraComunitario(), c.nif);
+        EXPECT_EQ(v->booValidarNifIntracomunitario(), c.valido);
+    }
+}
+
+TEST_F(ValNifIntra, EachCallChecksTheCurrentTexts) {
+    auto v = rt::makeRef<genlib::ClsValNifIntra>();
+    v->strNifIntraComunitario(u"123456789");
+    EXPECT_FALSE(v->booValidarNifIntracomunitario());  // Denmark: eight
+    v->strCodPais(u"DE");
+    EXPECT_TRUE(v->booValidarNifIntracomunitario());
+    v->strCodPais(u"ES");
+    EXPECT_FALSE(v->booValidarNifIntracomunitario());
+    v->strCodPais(u"GB");
+    EXPECT_TRUE(v->booValidarNifIntracomunitario());
+    v->strNifIntraComunitario(u"12345678");
+    EXPECT_FALSE(v->booValidarNifIntracomunitario());
+}
+
+}  // namespace
