@@ -1710,11 +1710,11 @@ def generated_readme():
             it["mem"], it["imp"], it["desc"]))
     g["items"] = out
 
-    out = ["| key | internal | settings | use |", "|---|---|---|---|"]
+    out = ["| key | alias | internal | settings | use |", "|---|---|---|---|---|"]
     for t in TYPES:
         s = ", ".join("%s %s" % (c, t[c]) for c in TYPE_COLUMNS[3:] if t[c])
-        out.append("| `%s` | %s | %s | %s |" % (t["CLAVE_EXTERNA"], t["CLAVE_INTERNA"],
-                                               s, t["_comment"]))
+        out.append("| `%s` | %s | %s | %s | %s |" % (
+            t["CLAVE_EXTERNA"], t["ALIAS"], t["CLAVE_INTERNA"], s, t["_comment"]))
     g["types"] = out
 
     def names(title, lst):
