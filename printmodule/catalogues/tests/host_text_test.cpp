@@ -5,7 +5,7 @@
 
 #include "FuncionesBasicas_Host.h"
 #include "rt/text.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 
 namespace {
 
@@ -29,11 +29,6 @@ const std::u16string kExpected =
     u"AAAAAAACEEEEIIII"   // 224-239
     u"O\u00D1OOOOO/0UUUUYPY";  // 240-255
 
-struct BoxRecorder {
-    std::shared_ptr<ui::RecordingBackend> rec = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous = ui::setMsgBoxBackend(rec);
-    ~BoxRecorder() { ui::setMsgBoxBackend(previous); }
-};
 
 }  // namespace
 
@@ -57,7 +52,7 @@ TEST(HostText, EveryWindows1252Code) {
     expected['*'] = u' ';
     EXPECT_TRUE(FuncionesBasicas::booConvertir_Cadena_HOST_SinAsteriscos(all));
     EXPECT_EQ(all, expected);
-    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(HostText, OnlyTheAllowedCharactersComeOut) {
@@ -100,5 +95,5 @@ TEST(HostText, Texts) {
             EXPECT_EQ(again, c.out);
         }
     }
-    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -8,19 +8,9 @@
 #include <unistd.h>
 
 #include "rt/text.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 #include "zev/ZEV_FIC.h"
 #include "zev/ZEV_STR.h"
-
-namespace {
-
-struct BoxRecorder {
-    std::shared_ptr<ui::RecordingBackend> rec = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous = ui::setMsgBoxBackend(rec);
-    ~BoxRecorder() { ui::setMsgBoxBackend(previous); }
-};
-
-}  // namespace
 
 TEST(ZevStrUltimoCaracter, Table) {
     struct Case {
@@ -48,7 +38,7 @@ TEST(ZevStrUltimoCaracter, Table) {
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(character, c.character);
     }
-    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(ZevFicExtraerRuta, Table) {
@@ -72,7 +62,7 @@ TEST(ZevFicExtraerRuta, Table) {
     BoxRecorder boxes;
     for (const Case& c : cases)
         EXPECT_EQ(ZEV_FIC::strExtraerRuta(c.path), c.expected) << rt::toUtf8(c.path);
-    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(ZevFicEsDirectorio, FoldersFilesAndMissingPaths) {
@@ -105,6 +95,6 @@ TEST(ZevFicEsDirectorio, FoldersFilesAndMissingPaths) {
     };
     BoxRecorder boxes;
     for (const Case& c : cases) EXPECT_EQ(ZEV_FIC::booEsDirectorio(c.path), c.expected) << rt::toUtf8(c.path);
-    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     fs::remove_all(dir);
 }
