@@ -85,7 +85,7 @@ public:
           ascii_(ascii),
           dictBits_(dictBits),
           dictSize_(1u << (dictBits + 6)),
-          hashBits_(tableBitsFor(data.size(), 15)),
+          hashBits_(tableBitsFor(data.size() / 2, 15)),
           windowMask_((uint32_t{1} << tableBitsFor(data.size(), 12)) - 1),
           pairs_(new uint32_t[size_t{1} << hashBits_]()),
           shortHead_(new uint32_t[size_t{1} << hashBits_]()),

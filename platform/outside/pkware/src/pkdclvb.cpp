@@ -119,23 +119,33 @@ int16_t extract(const char* source, const char* destination, uint32_t* bytesWrit
     if (!read) return PKDCL_READ_ERROR;
     if (dst.empty()) return PKDCL_CREATE_ERROR;
 
-    std::string tmp;
-    const int out = createTemporary(dst, tmp);
-    if (out < 0) return PKDCL_CREATE_ERROR;
+    // Removed again unless renamed into place, whatever happens meanwhile.
+    struct Temporary {
+        std::string name;
+        int fd = -1;
+        bool kept = false;
+        ~Temporary() {
+            if (fd >= 0) ::close(fd);
+            if (!kept && !name.empty()) ::unlink(name.c_str());
+        }
+    } tmp;
+    tmp.fd = createTemporary(dst, tmp.name);
+    if (tmp.fd < 0) {
+        tmp.name.clear();
+        return PKDCL_CREATE_ERROR;
+    }
     uint64_t written = 0;
     pkware::ExplodeStatus st = pkware::explode(stream, [&](const uint8_t* p, size_t n) {
         written += n;
-        return writeAll(out, p, n);
+        return writeAll(tmp.fd, p, n);
     });
-    int16_t code = PKDCL_OK;
-    if (st == pkware::ExplodeStatus::SinkFailed) code = PKDCL_WRITE_ERROR;
-    else if (st != pkware::ExplodeStatus::Ok) code = PKDCL_BAD_DATA;
-    if (::close(out) != 0 && code == PKDCL_OK) code = PKDCL_WRITE_ERROR;
-    if (code == PKDCL_OK && ::rename(tmp.c_str(), dst.c_str()) != 0) code = PKDCL_CREATE_ERROR;
-    if (code != PKDCL_OK) {
-        ::unlink(tmp.c_str());
-        return code;
-    }
+    if (st == pkware::ExplodeStatus::SinkFailed) return PKDCL_WRITE_ERROR;
+    if (st != pkware::ExplodeStatus::Ok) return PKDCL_BAD_DATA;
+    const int fd = tmp.fd;
+    tmp.fd = -1;
+    if (::close(fd) != 0) return PKDCL_WRITE_ERROR;
+    if (::rename(tmp.name.c_str(), dst.c_str()) != 0) return PKDCL_CREATE_ERROR;
+    tmp.kept = true;
     if (bytesWritten) *bytesWritten = clamp32(written);
     return PKDCL_OK;
 }
