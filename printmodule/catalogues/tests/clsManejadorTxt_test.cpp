@@ -250,6 +250,19 @@ TEST(ManejadorTxt, FixedWidthNeedsTheExactSize) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST(ManejadorTxt, FixedWidthsReadFromTheHeader) {
+    BoxRecorder boxes;
+    clsManejadorTxt t;
+    ASSERT_TRUE(t.booIniciar(u"data/fijo_anchos.tab"));
+    EXPECT_EQ(t.strNombre_Campo(2), u"T");
+    EXPECT_TRUE(t.booBuscar(u"T", u"xyz"));
+    EXPECT_EQ(t.strValor_Campo(u"N"), u"34");
+    EXPECT_TRUE(t.booBuscar(u"N", u"12"));
+    EXPECT_EQ(t.strValor_Campo(u"T"), u"abc");
+    t.Terminar();
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST(ManejadorTxt, FixedWidthWithOtherSeparator) {
     BoxRecorder boxes;
     clsManejadorTxt t;

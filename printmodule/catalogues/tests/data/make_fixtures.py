@@ -56,6 +56,10 @@ write("fijo_mas_un_byte.tab", FIJO + ["##"])
 # Fixed width with the "@" separator.
 write("fijo_arroba.tab", ["CLAVE:A3@VALOR:N4", "AAA@0001@", "BBB@0020@", "CCC@0300@", "#"])
 
+# Widths written with decimals or followed by other characters: N2.5 is 2
+# (half to even) and "A 3x" is 3, so rows are 7 characters long.
+write("fijo_anchos.tab", ["N:N2.5|T:A 3x", "12|abc|", "34|xyz|", "#"])
+
 # Numbers through the number validator.
 write("numeros.tab", [
     "CLAVE|VALOR",
