@@ -2,9 +2,11 @@
 // A new public class adds one entry at the end of the table.
 #include "SORVANTEK_GENLIB.h"
 
+#include "ClsValNifIntra.h"
 #include "General.h"
 #include "clsColPropiedades.h"
 #include "clsColeccion.h"
+#include "clsValBanco.h"
 #include "com/server.h"
 #include "iObservable.h"
 #include "iObserver.h"
@@ -20,4 +22,6 @@ M817_COM_SERVER(
     com::classEntry<genlib::iObservable>(CLSID_iObservable, "SORVANTEK_GENLIB.iObservable"),
     com::classEntry<genlib::pubFicheroTemporal>(CLSID_clsFicheroTemporal, "SORVANTEK_GENLIB.clsFicheroTemporal"),
     com::classEntry<genlib::pubFicheroUnico>(CLSID_clsFicheroUnico, "SORVANTEK_GENLIB.clsFicheroUnico"),
-    com::classEntry<genlib::pubTextoIdioma>(CLSID_clsTextoIdioma, "SORVANTEK_GENLIB.clsTextoIdioma"));
+    com::classEntry<genlib::pubTextoIdioma>(CLSID_clsTextoIdioma, "SORVANTEK_GENLIB.clsTextoIdioma"),
+    com::classEntry<genlib::clsValBanco>(CLSID_clsValBanco, "SORVANTEK_GENLIB.clsValBanco"),
+    com::classEntry<genlib::ClsValNifIntra>(CLSID_ClsValNifIntra, "SORVANTEK_GENLIB.ClsValNifIntra"));

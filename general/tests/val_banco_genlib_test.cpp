@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "SORVANTEK_GENLIB.h"
+#include "com/registry.h"
+#include "general_test_util.h"
 #include "rt/object.h"
 #include "ui/msgbox.h"
 
@@ -168,6 +171,37 @@ TEST_F(ValBancoGenlib, SettingAPartAgainReplacesIt) {
     v_->strEntidad(u"");
     EXPECT_EQ(v_->strEntidad(), u"");
     EXPECT_FALSE(v_->booValidar());
+}
+
+
+// Registered into a registry of the test's own, as outside callers find it.
+class ValBancoRegistered : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
+        ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
+    }
+    gentest::ScratchDir dir_;
+    std::unique_ptr<gentest::ScopedEnv> registry_;
+};
+
+TEST_F(ValBancoRegistered, CreatedByClassIdentifierAndCheckedThroughItsInterface) {
+    auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_clsValBanco);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "SORVANTEK_GENLIB.clsValBanco");
+
+    auto v = com::createObject<SORVANTEK_GENLIB::_clsValBanco>(SORVANTEK_GENLIB::CLSID_clsValBanco);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->strCuenta(), u"0000000000");
+    v->strEntidad(u"2100");
+    v->strSucursal(u"418");
+    v->strDC(u"45");
+    v->strCuenta(u"200051332");
+    EXPECT_EQ(v->strSucursal(), u"0418");
+    EXPECT_EQ(v->strCuenta(), u"0200051332");
+    EXPECT_TRUE(v->booValidar());
+    v->strDC(u"54");
+    EXPECT_FALSE(v->booValidar());
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "SORVANTEK_GENLIB.h"
+#include "com/registry.h"
+#include "general_test_util.h"
 #include "rt/object.h"
 #include "ui/msgbox.h"
 
@@ -113,6 +116,34 @@ TEST_F(ValNifIntra, EachCallChecksTheCurrentTexts) {
     v->strCodPais(u"GB");
     EXPECT_TRUE(v->booValidarNifIntracomunitario());
     v->strNifIntraComunitario(u"12345678");
+    EXPECT_FALSE(v->booValidarNifIntracomunitario());
+}
+
+
+// Registered into a registry of the test's own, as outside callers find it.
+class ValNifIntraRegistered : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
+        ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
+    }
+    gentest::ScratchDir dir_;
+    std::unique_ptr<gentest::ScopedEnv> registry_;
+};
+
+TEST_F(ValNifIntraRegistered, CreatedByClassIdentifierAndCheckedThroughItsInterface) {
+    auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_ClsValNifIntra);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "SORVANTEK_GENLIB.ClsValNifIntra");
+
+    auto v = com::createObject<SORVANTEK_GENLIB::_ClsValNifIntra>(SORVANTEK_GENLIB::CLSID_ClsValNifIntra);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->strCodPais(), u"DK");
+    v->strCodPais(u"SK");
+    v->strNifIntraComunitario(u" 1234567890");
+    EXPECT_EQ(v->strNifIntraComunitario(), u" 1234567890");
+    EXPECT_TRUE(v->booValidarNifIntracomunitario());
+    v->strNifIntraComunitario(u"12345678901");
     EXPECT_FALSE(v->booValidarNifIntracomunitario());
 }
 
