@@ -210,7 +210,7 @@ int16_t INI_intEscribirString(const Str& p_strFichero, const Str& p_strSeccion,
                               const Str& p_strEntrada, const Str& p_strValor) {
     return rt::trapLeave(int16_t(0), [&] {
         return int16_t(win::WritePrivateProfileStringA(&p_strSeccion, &p_strEntrada, &p_strValor,
-                                                       p_strFichero) != 0);
+                                                       p_strFichero));
     });
 }
 
