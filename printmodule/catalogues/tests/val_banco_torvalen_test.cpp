@@ -1,6 +1,7 @@
 // The print module's bank-account validator: the four parts in every order,
 // the checks of each part, and sequences that give parts again.
-#include "clsValBanco.h"
+// By its path: the general library has a header of the same name.
+#include "../include/clsValBanco.h"
 
 #include <gtest/gtest.h>
 
