@@ -263,6 +263,87 @@ protected:
     ~_ClsValNifIntra() override = default;
 };
 
+// Field order of the date validator.  A stored value outside the two reads
+// nothing.
+enum tipFormatoFecha : int32_t {
+    tipffDDMMAAAA = 0,  // day, month, year
+    tipffaaaammdd = 1,  // year, month, day
+};
+
+// Date validator: day-month-year or year-month-day text, with or without
+// separators, checked against the calendar and a range of years.
+class _clsValFecha : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{D2D5EBD4-47C2-4B7A-B0A8-CF66CA4B05C7}");
+    virtual int16_t intDia() const = 0;
+    virtual Str strFechaS_ddmmaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const = 0;
+    virtual Str strFechaS_ddmmaaaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const = 0;
+    virtual Str strFechaS_aammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const = 0;
+    virtual Str strFechaS_aaaammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const = 0;
+    virtual Str strFecha_ddmmaa() const = 0;
+    virtual Str strFecha_ddmmaaaa() const = 0;
+    virtual Str strFecha() const = 0;
+    virtual Str strFechaS() const = 0;
+    // Text while the date is well-formed, else Empty.
+    virtual rt::Variant strFecha_aammdd() const = 0;
+    virtual Str strFecha_aaaammdd() const = 0;
+    virtual int16_t intNum_Digitos_Dia() const = 0;
+    virtual int16_t intNum_Digitos_Mes() const = 0;
+    virtual int16_t intNum_Digitos_Ano() const = 0;
+    virtual int16_t intMes() const = 0;
+    virtual int16_t intAno() const = 0;
+    virtual int16_t intAno_con_siglo() const = 0;
+    virtual void strSeparadores_Validos(const Str& value) = 0;
+    virtual void Formato(tipFormatoFecha value) = 0;
+    virtual Str strSeparadores_Validos() const = 0;
+    virtual tipFormatoFecha Formato() const = 0;
+    virtual int16_t intAno_Menor_Valido() const = 0;
+    virtual int16_t intAno_Mayor_Valido() const = 0;
+    virtual void intAno_Mayor_Valido(int16_t value) = 0;
+    virtual void intAno_Menor_Valido(int16_t value) = 0;
+    virtual Str strDia() const = 0;
+    virtual bool booFmt_Correcto() const = 0;
+    virtual bool booVal_Correcto() const = 0;
+    virtual bool booHay_Separador() const = 0;
+    virtual Str strMes() const = 0;
+    virtual Str strSeparador() const = 0;
+    virtual Str strAno() const = 0;
+    virtual Str strMes_mm() const = 0;
+    virtual Str strDia_dd() const = 0;
+    virtual Str strAno_aaaa() const = 0;
+    virtual Str strAno_aa() const = 0;
+    virtual Str strAno_con_Siglo() const = 0;
+    virtual void strValor(const Str& value) = 0;
+    virtual Str strValor() const = 0;
+    virtual int16_t intError() const = 0;
+
+protected:
+    ~_clsValFecha() override = default;
+};
+
+// Property fixed number: an optional kind letter, seven digits and a
+// control letter.
+class _clsValNumFijo : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{8654970F-3642-4F35-904C-7A056C8B3CB0}");
+    virtual int16_t intError() const = 0;
+    virtual Str strValor() const = 0;
+    virtual bool booValCorrecto() const = 0;
+    virtual bool booAutoFormato() const = 0;
+    virtual void booAutoFormato(bool value) = 0;
+    virtual bool booFmtCorrecto() const = 0;
+    virtual Str strLetraControl() const = 0;
+    virtual void strValor(const Str& value) = 0;
+    virtual rt::Variant strTipo() const = 0;
+
+protected:
+    ~_clsValNumFijo() override = default;
+};
+
 // New public interfaces go here, above the class identifiers: one
 // interface per class, members in slot order.
 
@@ -281,6 +362,9 @@ inline constexpr com::Guid CLSID_clsTextoIdioma =
 inline constexpr com::Guid CLSID_clsValBanco = com::guid("{1E3EA0F5-5407-4E67-ACBB-2DB88A814394}");
 inline constexpr com::Guid CLSID_ClsValNifIntra =
     com::guid("{32B9FE09-4B78-413F-BF80-9E496B807E56}");
+inline constexpr com::Guid CLSID_clsValFecha = com::guid("{7A15ADF5-79F8-4050-8F23-8881B1569DCD}");
+inline constexpr com::Guid CLSID_clsValNumFijo =
+    com::guid("{14FCE81E-0840-4512-AAEE-4117F0163209}");
 // New class identifiers go here, one per public class.
 
 }  // namespace SORVANTEK_GENLIB

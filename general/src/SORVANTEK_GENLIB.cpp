@@ -7,6 +7,8 @@
 #include "clsColPropiedades.h"
 #include "clsColeccion.h"
 #include "clsValBanco.h"
+#include "clsValFecha.h"
+#include "clsValNumFijo.h"
 #include "com/server.h"
 #include "iObservable.h"
 #include "iObserver.h"
@@ -24,4 +26,6 @@ M817_COM_SERVER(
     com::classEntry<genlib::pubFicheroUnico>(CLSID_clsFicheroUnico, "SORVANTEK_GENLIB.clsFicheroUnico"),
     com::classEntry<genlib::pubTextoIdioma>(CLSID_clsTextoIdioma, "SORVANTEK_GENLIB.clsTextoIdioma"),
     com::classEntry<genlib::clsValBanco>(CLSID_clsValBanco, "SORVANTEK_GENLIB.clsValBanco"),
-    com::classEntry<genlib::ClsValNifIntra>(CLSID_ClsValNifIntra, "SORVANTEK_GENLIB.ClsValNifIntra"));
+    com::classEntry<genlib::ClsValNifIntra>(CLSID_ClsValNifIntra, "SORVANTEK_GENLIB.ClsValNifIntra"),
+    com::classEntry<genlib::clsValFecha>(CLSID_clsValFecha, "SORVANTEK_GENLIB.clsValFecha"),
+    com::classEntry<genlib::clsValNumFijo>(CLSID_clsValNumFijo, "SORVANTEK_GENLIB.clsValNumFijo"));
