@@ -14,10 +14,14 @@ public:
     clsValFecha();
 
     int16_t intDia() const override;
-    std::u16string strFechaS_ddmmaa(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
-    std::u16string strFechaS_ddmmaaaa(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
-    std::u16string strFechaS_aammdd(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
-    std::u16string strFechaS_aaaammdd(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
+    std::u16string strFechaS_ddmmaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
+    std::u16string strFechaS_ddmmaaaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
+    std::u16string strFechaS_aammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
+    std::u16string strFechaS_aaaammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const override;
     std::u16string strFecha_ddmmaa() const override;
     std::u16string strFecha_ddmmaaaa() const override;
     std::u16string strFecha() const override;

@@ -17,7 +17,9 @@ constexpr std::u16string_view kPrefijo = u"10";
 constexpr std::u16string_view kProvincia = u"48";
 constexpr size_t kLargoCuerpo = 8;  // seven digits and the control letter
 
-bool esDigito(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool esDigito(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // With booAutoFormato a short text is filled with zeros: in front of an
 // all-digit text up to 7, in front of one ending in a letter up to 8, and
@@ -47,16 +49,21 @@ bool clsValNumFijo::booValCorrecto() const {
     return rt::trapLeave(false, [&] { return estado_.booValor_Correcto(); });
 }
 
-bool clsValNumFijo::booAutoFormato() const { return booAutoFormato_; }
+bool clsValNumFijo::booAutoFormato() const {
+    return booAutoFormato_;
+}
 
-void clsValNumFijo::booAutoFormato(bool value) { booAutoFormato_ = value; }
+void clsValNumFijo::booAutoFormato(bool value) {
+    booAutoFormato_ = value;
+}
 
 bool clsValNumFijo::booFmtCorrecto() const {
     return rt::trapLeave(false, [&] { return estado_.booFormato_Correcto(); });
 }
 
 Str clsValNumFijo::strLetraControl() const {
-    return rt::trapLeave(Str(), [&] { return estado_.booFormato_Correcto() ? strLetraControl_ : Str(); });
+    return rt::trapLeave(Str(),
+                         [&] { return estado_.booFormato_Correcto() ? strLetraControl_ : Str(); });
 }
 
 void clsValNumFijo::strValor(const Str& value) {
@@ -75,7 +82,9 @@ void clsValNumFijo::strValor(const Str& value) {
     });
 }
 
-rt::Variant clsValNumFijo::strTipo() const { return rt::Variant(strTipo_); }
+rt::Variant clsValNumFijo::strTipo() const {
+    return rt::Variant(strTipo_);
+}
 
 void clsValNumFijo::Analizar() {
     rt::resume([&] {

@@ -1,13 +1,12 @@
 // What only the general library's date validator does: the enumerated field
 // order that takes any value, and the layouts with a two-digit year.
-#include "clsValFecha.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "SORVANTEK_GENLIB.h"
+#include "clsValFecha.h"
 #include "com/registry.h"
 #include "general_test_util.h"
 #include "rt/object.h"

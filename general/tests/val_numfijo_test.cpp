@@ -1,13 +1,12 @@
 // The property fixed-number validator: the text normalised and filled, its
 // form, the control letter computed from the seven digits.
-#include "clsValNumFijo.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "SORVANTEK_GENLIB.h"
+#include "clsValNumFijo.h"
 #include "com/registry.h"
 #include "general_test_util.h"
 #include "rt/object.h"
@@ -19,7 +18,9 @@ namespace {
 
 using Str = std::u16string;
 
-std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+std::string narrow(const Str& s) {
+    return std::string(s.begin(), s.end());
+}
 
 // The validator shows nothing, whatever happens.
 class ValNumFijo : public ::testing::Test {
@@ -186,8 +187,8 @@ TEST(ValNumFijoRegistrado, CreadoPorIdentificadorDeClase) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "SORVANTEK_GENLIB.clsValNumFijo");
 
-    auto v = com::createObject<SORVANTEK_GENLIB::_clsValNumFijo>(
-        SORVANTEK_GENLIB::CLSID_clsValNumFijo);
+    auto v =
+        com::createObject<SORVANTEK_GENLIB::_clsValNumFijo>(SORVANTEK_GENLIB::CLSID_clsValNumFijo);
     ASSERT_TRUE(v);
     v->booAutoFormato(true);
     v->strValor(u"u123n");

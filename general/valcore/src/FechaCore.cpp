@@ -19,7 +19,9 @@ constexpr int16_t kAnoMaximo = 2500;
 // One letter per month, January first: "S" for a month of 31 days.
 constexpr std::u16string_view kMeses31 = u"SNSNSNSSNSNS";
 
-bool esDigito(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool esDigito(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Steps that trap silently have no title; their fault points go by these.
 constexpr std::u16string_view kPasoCalendario = u"calendario";
@@ -253,9 +255,8 @@ int32_t FechaCore::Analizar_Parte(Parte parte, int32_t p, bool separadorPermitid
                 continue;
             }
             if (parte != Parte::Mes) {
-                if (separadorPermitido &&
-                    (strSeparadores_Validos_.empty() ||
-                     strSeparadores_Validos_.find(c) != Str::npos)) {
+                if (separadorPermitido && (strSeparadores_Validos_.empty() ||
+                                           strSeparadores_Validos_.find(c) != Str::npos)) {
                     booHay_Separador_ = true;
                     strSeparador_ = Str(1, c);
                     ++p;
@@ -351,15 +352,18 @@ bool FechaCore::esBisiesto(int32_t ano) const {
 // ---- parts ----
 
 int16_t FechaCore::intDia() const {
-    return atrapar(u"Get_intDia", int16_t(0), [&] { return formatoCorrecto() ? intDia_ : int16_t(0); });
+    return atrapar(u"Get_intDia", int16_t(0),
+                   [&] { return formatoCorrecto() ? intDia_ : int16_t(0); });
 }
 
 int16_t FechaCore::intMes() const {
-    return atrapar(u"Get_intMes", int16_t(0), [&] { return formatoCorrecto() ? intMes_ : int16_t(0); });
+    return atrapar(u"Get_intMes", int16_t(0),
+                   [&] { return formatoCorrecto() ? intMes_ : int16_t(0); });
 }
 
 int16_t FechaCore::intAno() const {
-    return atrapar(u"Get_intAno", int16_t(0), [&] { return formatoCorrecto() ? intAno_ : int16_t(0); });
+    return atrapar(u"Get_intAno", int16_t(0),
+                   [&] { return formatoCorrecto() ? intAno_ : int16_t(0); });
 }
 
 int16_t FechaCore::intAno_con_siglo() const {
@@ -400,7 +404,8 @@ bool FechaCore::booHay_Separador() const {
 }
 
 Str FechaCore::strSeparador() const {
-    return atrapar(u"Get_strSeparador", Str(), [&] { return formatoCorrecto() ? strSeparador_ : Str(); });
+    return atrapar(u"Get_strSeparador", Str(),
+                   [&] { return formatoCorrecto() ? strSeparador_ : Str(); });
 }
 
 Str FechaCore::strDia_dd() const {
@@ -423,7 +428,9 @@ Str FechaCore::strAno_con_Siglo() const {
 }
 
 // These two trap nothing themselves; the getter they call does.
-Str FechaCore::strAno_aaaa() const { return strAno_con_Siglo(); }
+Str FechaCore::strAno_aaaa() const {
+    return strAno_con_Siglo();
+}
 
 Str FechaCore::strAno_aa() const {
     const Str ano = strAno_con_Siglo();

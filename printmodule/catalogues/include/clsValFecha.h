@@ -17,8 +17,10 @@ public:
     clsValFecha();
 
     int16_t intDia() const;
-    std::u16string strFechaS_ddmmaaaa(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
-    std::u16string strFechaS_aaaammdd(const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
+    std::u16string strFechaS_ddmmaaaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
+    std::u16string strFechaS_aaaammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
     std::u16string strFecha_ddmmaa() const;
     std::u16string strFecha_ddmmaaaa() const;
     std::u16string strFecha() const;

@@ -21,7 +21,9 @@ namespace {
 using Str = std::u16string;
 using SORVANTEK_GENLIB::tipFormatoFecha;
 
-std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+std::string narrow(const Str& s) {
+    return std::string(s.begin(), s.end());
+}
 
 // How each version is made and given its field order (0 day first, 1 year
 // first, anything else only in the general library).
@@ -33,7 +35,9 @@ struct VersionModulo {
     static void orden(torvalen::clsValFecha& v, int32_t o) {
         v.strFormato(o == 1 ? u"AAAAMMDD" : u"DDMMAAAA");
     }
-    static int32_t orden(const torvalen::clsValFecha& v) { return v.strFormato() == u"AAAAMMDD" ? 1 : 0; }
+    static int32_t orden(const torvalen::clsValFecha& v) {
+        return v.strFormato() == u"AAAAMMDD" ? 1 : 0;
+    }
 };
 
 struct VersionGeneral {
@@ -41,7 +45,9 @@ struct VersionGeneral {
     static constexpr std::u16string_view tag = u"[ValFecha]";
     static constexpr std::u16string_view formato = u"Formato";
     static auto nuevo() { return rt::makeRef<genlib::clsValFecha>(); }
-    static void orden(genlib::clsValFecha& v, int32_t o) { v.Formato(static_cast<tipFormatoFecha>(o)); }
+    static void orden(genlib::clsValFecha& v, int32_t o) {
+        v.Formato(static_cast<tipFormatoFecha>(o));
+    }
     static int32_t orden(const genlib::clsValFecha& v) { return v.Formato(); }
 };
 
@@ -116,8 +122,14 @@ const Caso kCasos[] = {
     {u"29/02/2000", 0, {true, true, 0, 2000, u"29022000"}, {}},
     {u"29/02/2004", 0, {true, true, 0, 2004, u"29022004"}, {}},
     {u"29/02/00", 0, {true, true, 0, 2000, u"29022000"}, {}},
-    {u"29/02/12", 0, {true, true, 0, 2012, u"29022012"}, Veredicto{true, true, 0, 1912, u"29021912"}},
-    {u"29/02/10", 0, {true, false, 16, 2010, u"29022010"}, Veredicto{true, false, 16, 1910, u"29021910"}},
+    {u"29/02/12",
+     0,
+     {true, true, 0, 2012, u"29022012"},
+     Veredicto{true, true, 0, 1912, u"29021912"}},
+    {u"29/02/10",
+     0,
+     {true, false, 16, 2010, u"29022010"},
+     Veredicto{true, false, 16, 1910, u"29021910"}},
     {u"29/02/1900", 0, {true, false, 16, 1900, u"29021900"}, {}},
     {u"30/02/2004", 0, {true, false, 15, 2004, u"30022004"}, {}},
     {u"31/02/2004", 0, {true, false, 14, 2004, u"31022004"}, {}},
@@ -255,11 +267,11 @@ TYPED_TEST(ValFecha, GettersVaciosSinFormato) {
         EXPECT_EQ(v->intNum_Digitos_Mes(), 0);
         EXPECT_EQ(v->intNum_Digitos_Ano(), 0);
         EXPECT_FALSE(v->booHay_Separador());
-        for (const Str& s : {v->strDia(), v->strMes(), v->strAno(), v->strSeparador(), v->strDia_dd(),
-                             v->strMes_mm(), v->strAno_aaaa(), v->strAno_aa(), v->strAno_con_Siglo(),
-                             v->strFecha(), v->strFechaS(), v->strFecha_ddmmaa(),
-                             v->strFecha_ddmmaaaa(), v->strFecha_aaaammdd(),
-                             v->strFechaS_ddmmaaaa(u"-"), v->strFechaS_aaaammdd(u"-")}) {
+        for (const Str& s :
+             {v->strDia(), v->strMes(), v->strAno(), v->strSeparador(), v->strDia_dd(),
+              v->strMes_mm(), v->strAno_aaaa(), v->strAno_aa(), v->strAno_con_Siglo(),
+              v->strFecha(), v->strFechaS(), v->strFecha_ddmmaa(), v->strFecha_ddmmaaaa(),
+              v->strFecha_aaaammdd(), v->strFechaS_ddmmaaaa(u"-"), v->strFechaS_aaaammdd(u"-")}) {
             EXPECT_EQ(s, u"");
         }
     }
@@ -499,7 +511,7 @@ TYPED_TEST(ValFecha, CadaMiembroInformaConSuTitulo) {
 TYPED_TEST(ValFecha, FallosDelAnalisis) {
     const Str tag(TypeParam::tag);
     for (const Str& paso : {tag + u"Analizar", tag + u"Analizar_Dia", tag + u"Analizar_Mes",
-                           tag + u"Analizar_Ano", Str(u"Let_strValor")}) {
+                            tag + u"Analizar_Ano", Str(u"Let_strValor")}) {
         SCOPED_TRACE(narrow(paso));
         this->boxes_.rec->boxes.clear();
         auto v = TypeParam::nuevo();
@@ -569,7 +581,9 @@ TYPED_TEST(ValFecha, FallosSilenciosos) {
 // A box that cannot be shown does not keep the code from being set.
 class BoxQueFalla : public ui::MsgBoxBackend {
 public:
-    int32_t show(const Str&, int32_t, const Str&) override { throw std::runtime_error("no display"); }
+    int32_t show(const Str&, int32_t, const Str&) override {
+        throw std::runtime_error("no display");
+    }
 };
 
 TYPED_TEST(ValFecha, CajaQueFallaNoImpideElCodigo) {

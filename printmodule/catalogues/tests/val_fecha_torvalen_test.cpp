@@ -1,11 +1,10 @@
 // What only the print module's date validator does: its field order is a
 // text, taken only when it is one of the two names, exactly.
-#include "clsValFecha.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "clsValFecha.h"
 #include "test_boxes.h"
 
 namespace {
