@@ -344,6 +344,88 @@ protected:
     ~_clsValNumFijo() override = default;
 };
 
+// A text read as a signed decimal number: sign, integer part, decimal
+// separator and decimal part.  intError: 0, 1 (first character), 2 (integer
+// part), 3 (decimal part), 100 after a run-time error.
+class _clsValNumero : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{1E70E738-1B06-46AD-93E0-10AC40E5F976}");
+    // The separator as text: its first character, "." when Missing.
+    virtual Str strEntero_con_miles(const rt::Variant& separador = rt::Variant::Missing()) = 0;
+    virtual int16_t intError() = 0;
+    virtual bool booVal_Correcto() = 0;
+    virtual bool booFmt_Correcto() = 0;
+    virtual Str strValor() = 0;
+    virtual bool booEs_Cero() = 0;
+    virtual bool booEs_Decimal() = 0;
+    virtual Str strSeparador_Decimal() = 0;
+    virtual double dblValor_Entero() = 0;
+    virtual double dblValor_Numerico() = 0;
+    virtual double dblValor_Decimal() = 0;
+    virtual Str strValor_Entero() = 0;
+    virtual Str strValor_Decimal() = 0;
+    virtual int16_t intNum_Enteros() = 0;
+    virtual int16_t intNum_Decimales() = 0;
+    virtual Str strSigno() = 0;
+    virtual bool booNegativo() = 0;
+    virtual bool booPositivo() = 0;
+    virtual int16_t intNum_Ceros_Izquierda() = 0;
+    virtual bool booTiene_Signo() = 0;
+    virtual void strValor(const Str& value) = 0;
+    virtual void strSeparadores_Decimales_Validos(const Str& value) = 0;
+    virtual Str strSeparadores_Decimales_Validos() = 0;
+
+protected:
+    ~_clsValNumero() override = default;
+};
+
+// A Spanish tax identifier: a natural person's NIF or a legal person's CIF.
+// intError: 0, 1 (too long), 2 (too short), 3 (a CIF beginning with a
+// digit), 4 (kind letter), 5 (a character of the number), or the number of
+// a run-time error.
+class _clsValNIF : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{2A648153-A0C2-44F9-BE03-B871A893F065}");
+    virtual bool booPFNormal() = 0;
+    virtual bool booPFMenorDeEdad() = 0;
+    virtual bool booPFResidenteEnExtranjero() = 0;
+    virtual bool booPFExtranjeroConNie() = 0;
+    virtual bool booPFExtranjeroConNieNoResidente() = 0;
+    virtual bool booPFExtranjeroSinNie() = 0;
+    virtual bool booPFProvisionalVdm() = 0;
+    virtual bool booPJSociedadAnonima() = 0;
+    virtual bool booPJSociedadLimitada() = 0;
+    virtual bool booPJSociedadColectiva() = 0;
+    virtual bool booPJSociedadComanditaria() = 0;
+    virtual bool booPJComunidadDeBienes() = 0;
+    virtual bool booPJSociedadCooperativa() = 0;
+    virtual bool booPJAsociacion() = 0;
+    virtual bool booPJComunidadDePropietarios() = 0;
+    virtual bool booPJEntidadNoResidente() = 0;
+    virtual bool booPJCorporacionLocal() = 0;
+    virtual bool booPJOrganismoAutonomo() = 0;
+    virtual bool booPJOrganoDeLaAdministracion() = 0;
+    virtual bool booPJOrganismoEstatalLocal() = 0;
+    virtual bool booPJProvisionalVdm() = 0;
+    virtual bool booDesconocido() = 0;
+    virtual void booDesconocido(bool value) = 0;
+    virtual int16_t intError() = 0;
+    virtual Str strValor() = 0;
+    virtual bool booVal_Correcto() = 0;
+    virtual bool booAutoFormato() = 0;
+    virtual void booAutoFormato(bool value) = 0;
+    virtual bool booPJ() = 0;
+    virtual Str strLetra_Control() = 0;
+    virtual Str strDigito_Control() = 0;
+    virtual bool booPF() = 0;
+    virtual void strValor(const Str& value) = 0;
+    virtual void strValorNIF(const Str& value) = 0;
+    virtual void strValorCIF(const Str& value) = 0;
+
+protected:
+    ~_clsValNIF() override = default;
+};
+
 // New public interfaces go here, above the class identifiers: one
 // interface per class, members in slot order.
 
@@ -365,6 +447,9 @@ inline constexpr com::Guid CLSID_ClsValNifIntra =
 inline constexpr com::Guid CLSID_clsValFecha = com::guid("{7A15ADF5-79F8-4050-8F23-8881B1569DCD}");
 inline constexpr com::Guid CLSID_clsValNumFijo =
     com::guid("{14FCE81E-0840-4512-AAEE-4117F0163209}");
+inline constexpr com::Guid CLSID_clsValNumero =
+    com::guid("{AD999CDA-2E6D-4349-8146-D529ED0BB50F}");
+inline constexpr com::Guid CLSID_clsValNIF = com::guid("{7924BB78-B067-49B9-AE5F-32EF6B3F3FB5}");
 // New class identifiers go here, one per public class.
 
 }  // namespace SORVANTEK_GENLIB

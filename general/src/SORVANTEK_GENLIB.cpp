@@ -8,7 +8,9 @@
 #include "clsColeccion.h"
 #include "clsValBanco.h"
 #include "clsValFecha.h"
+#include "clsValNIF.h"
 #include "clsValNumFijo.h"
+#include "clsValNumero.h"
 #include "com/server.h"
 #include "iObservable.h"
 #include "iObserver.h"
@@ -27,5 +29,7 @@ M817_COM_SERVER(
     com::classEntry<genlib::pubTextoIdioma>(CLSID_clsTextoIdioma, "SORVANTEK_GENLIB.clsTextoIdioma"),
     com::classEntry<genlib::clsValBanco>(CLSID_clsValBanco, "SORVANTEK_GENLIB.clsValBanco"),
     com::classEntry<genlib::ClsValNifIntra>(CLSID_ClsValNifIntra, "SORVANTEK_GENLIB.ClsValNifIntra"),
+    com::classEntry<genlib::clsValNumero>(CLSID_clsValNumero, "SORVANTEK_GENLIB.clsValNumero"),
+    com::classEntry<genlib::clsValNIF>(CLSID_clsValNIF, "SORVANTEK_GENLIB.clsValNIF"),
     com::classEntry<genlib::clsValFecha>(CLSID_clsValFecha, "SORVANTEK_GENLIB.clsValFecha"),
     com::classEntry<genlib::clsValNumFijo>(CLSID_clsValNumFijo, "SORVANTEK_GENLIB.clsValNumFijo"));
