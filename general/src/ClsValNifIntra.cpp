@@ -6,6 +6,7 @@
 #include "rt/error.h"
 #include "rt/text.h"
 #include "ui/msgbox.h"
+#include "valfaults.h"
 
 namespace genlib {
 
@@ -52,10 +53,19 @@ void errorBox(const char16_t* title) {
     rt::resume([&] { ui::MsgBox(e.Description, ui::vbInformation, title); });
 }
 
+// Runs a procedure; a run-time error shows its box and the procedure
+// answers its failure value.  Each procedure is a fault point named after
+// its title.
 template <class R, class Body>
 R guarded(const char16_t* title, R failValue, Body&& body) {
-    return rt::trapLeave(std::move(failValue), std::forward<Body>(body),
-                         [title](const rt::ErrObject&) { errorBox(title); });
+    return rt::trapLeave(
+        std::move(failValue),
+        [&] {
+            if (valcore::faults::detail::anyArmed)
+                valcore::faults::check(u"ValNifIntra." + std::u16string(title));
+            return body();
+        },
+        [title](const rt::ErrObject&) { errorBox(title); });
 }
 
 }  // namespace
@@ -76,7 +86,8 @@ bool ClsValNifIntra::lengthCheck(const std::u16string& nif, bool digitsOnly,
                                  std::span<const int> lengths) {
     return guarded(u"", false, [&] {
         for (int length : lengths) {
-            const bool passes = digitsOnly ? ComprobarNumeroNif(nif, length) : rt::Len(nif) == length;
+            const bool passes =
+                digitsOnly ? ComprobarNumeroNif(nif, length) : rt::Len(nif) == length;
             if (passes) return true;
         }
         return false;
@@ -110,7 +121,8 @@ void ClsValNifIntra::strNifIntraComunitario(const std::u16string& value) {
 }
 
 std::u16string ClsValNifIntra::strNifIntraComunitario() {
-    return guarded(u"strNifIntraComunitario ", std::u16string(), [&] { return strNifIntraComunitario_; });
+    return guarded(u"strNifIntraComunitario ", std::u16string(),
+                   [&] { return strNifIntraComunitario_; });
 }
 
 }  // namespace genlib

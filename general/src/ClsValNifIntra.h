@@ -12,7 +12,7 @@
 namespace genlib {
 
 class ClsValNifIntra : public com::Implements<ClsValNifIntra, SORVANTEK_GENLIB::_ClsValNifIntra> {
-public:
+  public:
     ClsValNifIntra();
 
     // False for a country code not in the table (Spain's among them),
@@ -23,7 +23,7 @@ public:
     void strNifIntraComunitario(const std::u16string& value) override;
     std::u16string strNifIntraComunitario() override;
 
-private:
+  private:
     // Tries the allowed lengths in order; true at the first that passes.
     bool lengthCheck(const std::u16string& nif, bool digitsOnly, std::span<const int> lengths);
     bool ComprobarNumeroNif(const std::u16string& nif, int length);

@@ -3,6 +3,7 @@
 #include "rt/error.h"
 #include "rt/number.h"
 #include "rt/text.h"
+#include "valfaults.h"
 
 namespace genlib {
 
@@ -14,9 +15,12 @@ constexpr int kPeso[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 // The text as a whole number of at least width digits, as the number
 // formatting writes it; a text that is no number stays as it is.  A
 // formatting failure leaves the target untouched.
-void storePart(std::u16string& target, const std::u16string& value, int width) {
+void storePart(std::u16string& target, const std::u16string& value, int width,
+               const char16_t* step) {
     rt::resume([&] {
-        target = rt::IsNumeric(value) ? rt::Format(rt::CDbl(value), rt::String(width, u'0')) : value;
+        valcore::faults::check(step);
+        target =
+            rt::IsNumeric(value) ? rt::Format(rt::CDbl(value), rt::String(width, u'0')) : value;
     });
 }
 
@@ -43,15 +47,31 @@ clsValBanco::clsValBanco() {
     strCuenta(u"0");
 }
 
-void clsValBanco::strEntidad(const std::u16string& value) { storePart(strEntidad_, value, 4); }
-void clsValBanco::strSucursal(const std::u16string& value) { storePart(strSucursal_, value, 4); }
-void clsValBanco::strDC(const std::u16string& value) { storePart(strDC_, value, 2); }
-void clsValBanco::strCuenta(const std::u16string& value) { storePart(strCuenta_, value, 10); }
+void clsValBanco::strEntidad(const std::u16string& value) {
+    storePart(strEntidad_, value, 4, u"GenValBanco.Let_strEntidad");
+}
+void clsValBanco::strSucursal(const std::u16string& value) {
+    storePart(strSucursal_, value, 4, u"GenValBanco.Let_strSucursal");
+}
+void clsValBanco::strDC(const std::u16string& value) {
+    storePart(strDC_, value, 2, u"GenValBanco.Let_strDC");
+}
+void clsValBanco::strCuenta(const std::u16string& value) {
+    storePart(strCuenta_, value, 10, u"GenValBanco.Let_strCuenta");
+}
 
-std::u16string clsValBanco::strEntidad() { return strEntidad_; }
-std::u16string clsValBanco::strSucursal() { return strSucursal_; }
-std::u16string clsValBanco::strDC() { return strDC_; }
-std::u16string clsValBanco::strCuenta() { return strCuenta_; }
+std::u16string clsValBanco::strEntidad() {
+    return strEntidad_;
+}
+std::u16string clsValBanco::strSucursal() {
+    return strSucursal_;
+}
+std::u16string clsValBanco::strDC() {
+    return strDC_;
+}
+std::u16string clsValBanco::strCuenta() {
+    return strCuenta_;
+}
 
 bool clsValBanco::booValidar() {
     // A leading number too large to read counts as no answer: false.
@@ -63,6 +83,7 @@ bool clsValBanco::booValidar() {
 
 std::u16string clsValBanco::digitosControl() const {
     return rt::trapLeave(std::u16string(), [&] {
+        valcore::faults::check(u"GenValBanco.digitosControl");
         // Only the first eight characters of bank and branch and the first
         // ten of the account count, whatever their stored lengths.
         const std::u16string oficina = strEntidad_ + strSucursal_;

@@ -11,7 +11,7 @@
 namespace genlib {
 
 class clsValBanco : public com::Implements<clsValBanco, SORVANTEK_GENLIB::_clsValBanco> {
-public:
+  public:
     clsValBanco();
 
     // Each part is stored as a whole number with zeros in front up to its
@@ -27,7 +27,7 @@ public:
     // Whether the control digits given match bank, branch and account.
     bool booValidar() override;
 
-private:
+  private:
     // The two control digits, "" when they cannot be computed.
     std::u16string digitosControl() const;
 

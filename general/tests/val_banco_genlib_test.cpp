@@ -1,28 +1,31 @@
 // The general library's bank-account validator: how each part is stored and
 // which accounts booValidar accepts.
-#include "clsValBanco.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "SORVANTEK_GENLIB.h"
+#include "clsValBanco.h"
 #include "com/registry.h"
 #include "general_test_util.h"
 #include "rt/object.h"
 #include "ui/msgbox.h"
+#include "valfaults.h"
 
 namespace {
 
 using Str = std::u16string;
 
-std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+std::string narrow(const Str& s) {
+    return std::string(s.begin(), s.end());
+}
 
 class ValBancoGenlib : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
+        valcore::faults::disarm();
         // This validator never shows a box.
         EXPECT_TRUE(boxes_->boxes.empty());
         ui::setMsgBoxBackend(previous_);
@@ -151,7 +154,8 @@ TEST_F(ValBancoGenlib, ExactlyOneControlPairMatches) {
         v_->strCuenta(a[2]);
         int valid = 0;
         for (int n = 0; n < 100; ++n) {
-            v_->strDC(Str{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)});
+            v_->strDC(
+                Str{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)});
             if (v_->booValidar()) ++valid;
         }
         EXPECT_EQ(valid, 1);
@@ -173,10 +177,24 @@ TEST_F(ValBancoGenlib, SettingAPartAgainReplacesIt) {
     EXPECT_FALSE(v_->booValidar());
 }
 
+TEST_F(ValBancoGenlib, FailuresAreIgnoredSilently) {
+    v_->strEntidad(u"1234");
+    v_->strSucursal(u"5678");
+    v_->strDC(u"06");
+    v_->strCuenta(u"1234567890");
+    // A setter whose formatting fails keeps the part it had.
+    valcore::faults::arm(u"GenValBanco.Let_strSucursal", 6);
+    v_->strSucursal(u"1111");
+    EXPECT_EQ(v_->strSucursal(), u"5678");
+    // A failed computation gives no digits, so no match.
+    valcore::faults::arm(u"GenValBanco.digitosControl", 6);
+    EXPECT_FALSE(v_->booValidar());
+    EXPECT_TRUE(v_->booValidar());
+}
 
 // Registered into a registry of the test's own, as outside callers find it.
 class ValBancoRegistered : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
         ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");

@@ -18,7 +18,7 @@
 namespace torvalen {
 
 class clsValBanco {
-public:
+  public:
     clsValBanco();
 
     // When set, a part shorter than its width is filled with zeros in front;
@@ -40,7 +40,7 @@ public:
     void strCuenta(const std::u16string& value);
     std::u16string strCuenta() const;
 
-private:
+  private:
     enum Part { kBanco = 0, kSucursal = 1, kControl = 2, kCuenta = 3 };
 
     void setPart(const std::u16string& text, int width, Part part);

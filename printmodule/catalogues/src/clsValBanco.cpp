@@ -6,6 +6,7 @@
 #include "rt/number.h"
 #include "rt/text.h"
 #include "ui/msgbox.h"
+#include "valfaults.h"
 
 namespace torvalen {
 
@@ -15,7 +16,9 @@ namespace {
 constexpr int kPeso[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 constexpr int kAncho[4] = {4, 4, 2, 10};
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int digitAt(const std::u16string& s, int position) {
     const std::u16string c = rt::Mid(s, position, 1);
@@ -49,7 +52,8 @@ clsValBanco::clsValBanco() {
 
 void clsValBanco::errorReport(const char16_t* title) const {
     const rt::ErrObject& e = rt::Err();
-    rt::resume([&] { ui::MsgBox(u"[" + rt::CStrNum(e.Number) + u"]:" + e.Description, 10, title); });
+    rt::resume(
+        [&] { ui::MsgBox(u"[" + rt::CStrNum(e.Number) + u"]:" + e.Description, 10, title); });
     whole_.intError(100);
 }
 
@@ -63,13 +67,21 @@ bool clsValBanco::booAutoFormato() const {
 
 bool clsValBanco::booVal_Correcto() const {
     return rt::trapLeave(
-        false, [&] { return whole_.booValor_Correcto(); },
+        false,
+        [&] {
+            valcore::faults::check(u"ValBanco.Get_booVal_Correcto");
+            return whole_.booValor_Correcto();
+        },
         [&](const rt::ErrObject&) { errorReport(u"Get_booVal_Correcto"); });
 }
 
 bool clsValBanco::booFmt_Correcto() const {
     return rt::trapLeave(
-        false, [&] { return whole_.booFormato_Correcto(); },
+        false,
+        [&] {
+            valcore::faults::check(u"ValBanco.Get_booFmt_Correcto");
+            return whole_.booFormato_Correcto();
+        },
         [&](const rt::ErrObject&) { errorReport(u"Get_booFmt_Correcto"); });
 }
 
@@ -78,29 +90,42 @@ int16_t clsValBanco::intError() const {
 }
 
 std::u16string clsValBanco::strDigitos_Control() const {
-    return quiet(std::u16string(), [&] { return computed_ ? strDigitos_Control_ : std::u16string(); });
+    return quiet(std::u16string(),
+                 [&] { return computed_ ? strDigitos_Control_ : std::u16string(); });
 }
 
 void clsValBanco::strBanco(const std::u16string& value) {
-    quietStep([&] { setPart(value, kAncho[kBanco], kBanco); });
+    quietStep([&] {
+        valcore::faults::check(u"ValBanco.Let_strBanco");
+        setPart(value, kAncho[kBanco], kBanco);
+    });
 }
 std::u16string clsValBanco::strBanco() const {
     return quiet(std::u16string(), [&] { return parts_[kBanco].strValor(); });
 }
 void clsValBanco::strSucursal(const std::u16string& value) {
-    quietStep([&] { setPart(value, kAncho[kSucursal], kSucursal); });
+    quietStep([&] {
+        valcore::faults::check(u"ValBanco.Let_strSucursal");
+        setPart(value, kAncho[kSucursal], kSucursal);
+    });
 }
 std::u16string clsValBanco::strSucursal() const {
     return quiet(std::u16string(), [&] { return parts_[kSucursal].strValor(); });
 }
 void clsValBanco::strControl(const std::u16string& value) {
-    quietStep([&] { setPart(value, kAncho[kControl], kControl); });
+    quietStep([&] {
+        valcore::faults::check(u"ValBanco.Let_strControl");
+        setPart(value, kAncho[kControl], kControl);
+    });
 }
 std::u16string clsValBanco::strControl() const {
     return quiet(std::u16string(), [&] { return parts_[kControl].strValor(); });
 }
 void clsValBanco::strCuenta(const std::u16string& value) {
-    quietStep([&] { setPart(value, kAncho[kCuenta], kCuenta); });
+    quietStep([&] {
+        valcore::faults::check(u"ValBanco.Let_strCuenta");
+        setPart(value, kAncho[kCuenta], kCuenta);
+    });
 }
 std::u16string clsValBanco::strCuenta() const {
     return quiet(std::u16string(), [&] { return parts_[kCuenta].strValor(); });
@@ -171,6 +196,7 @@ bool clsValBanco::Calcular_Digitos_control() {
     return rt::trapLeave(
         false,
         [&] {
+            valcore::faults::check(u"ValBanco.Calcular_Digitos_control");
             const std::u16string oficina = parts_[kBanco].strValor() + parts_[kSucursal].strValor();
             int sum = 0;
             for (int p = 8; p >= 1; --p) sum += digitAt(oficina, p) * kPeso[p + 1];

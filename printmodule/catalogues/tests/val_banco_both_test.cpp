@@ -1,13 +1,12 @@
 // The two bank-account validators side by side: the same control digits,
 // and the rows where their handling of the parts differs.
-#include "../include/clsValBanco.h"
-#include "general/src/clsValBanco.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "../include/clsValBanco.h"
+#include "general/src/clsValBanco.h"
 #include "rt/object.h"
 #include "ui/msgbox.h"
 
@@ -15,7 +14,9 @@ namespace {
 
 using Str = std::u16string;
 
-std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+std::string narrow(const Str& s) {
+    return std::string(s.begin(), s.end());
+}
 
 bool printModuleValid(const Str& banco, const Str& sucursal, const Str& control, const Str& cuenta,
                       bool autoFormato) {
@@ -38,7 +39,7 @@ bool generalValid(const Str& banco, const Str& sucursal, const Str& control, con
 }
 
 class ValBancoBoth : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         EXPECT_TRUE(boxes_->boxes.empty());
@@ -78,7 +79,8 @@ TEST_F(ValBancoBoth, SameAccountsBothVersions) {
     for (const BothCase& c : cases) {
         SCOPED_TRACE(narrow(c.banco + u"|" + c.sucursal + u"|" + c.control + u"|" + c.cuenta));
         EXPECT_EQ(printModuleValid(c.banco, c.sucursal, c.control, c.cuenta, false), c.printModule);
-        EXPECT_EQ(printModuleValid(c.banco, c.sucursal, c.control, c.cuenta, true), c.printModuleAuto);
+        EXPECT_EQ(printModuleValid(c.banco, c.sucursal, c.control, c.cuenta, true),
+                  c.printModuleAuto);
         EXPECT_EQ(generalValid(c.banco, c.sucursal, c.control, c.cuenta), c.general);
     }
 }
@@ -101,7 +103,8 @@ TEST_F(ValBancoBoth, SameControlDigits) {
         gl->strSucursal(a[1]);
         gl->strCuenta(a[2]);
         for (int n = 0; n < 100; ++n) {
-            const Str dc{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)};
+            const Str dc{static_cast<char16_t>(u'0' + n / 10),
+                         static_cast<char16_t>(u'0' + n % 10)};
             SCOPED_TRACE(narrow(a[0] + a[1] + dc + a[2]));
             pm.strControl(dc);
             gl->strDC(dc);

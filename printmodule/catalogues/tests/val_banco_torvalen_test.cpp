@@ -1,8 +1,6 @@
 // The print module's bank-account validator: the four parts in every order,
 // the checks of each part, and sequences that give parts again.
 // By its path: the general library has a header of the same name.
-#include "../include/clsValBanco.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,18 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "../include/clsValBanco.h"
 #include "ui/msgbox.h"
+#include "valfaults.h"
 
 namespace {
 
 using torvalen::clsValBanco;
 using Str = std::u16string;
 
-std::string narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+std::string narrow(const Str& s) {
+    return std::string(s.begin(), s.end());
+}
 
 // Every test records boxes: a fault of a part must show none.
 class ValBancoPm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         EXPECT_TRUE(boxes_->boxes.empty()) << "a box was shown: " << narrow(boxes_->boxes[0].title);
@@ -44,10 +46,18 @@ const Account kIbanEjemplo{u"2100", u"0418", u"45", u"0200051332"};
 
 void give(clsValBanco& v, int part, const Account& a) {
     switch (part) {
-        case 0: v.strBanco(a.banco); break;
-        case 1: v.strSucursal(a.sucursal); break;
-        case 2: v.strControl(a.control); break;
-        default: v.strCuenta(a.cuenta); break;
+        case 0:
+            v.strBanco(a.banco);
+            break;
+        case 1:
+            v.strSucursal(a.sucursal);
+            break;
+        case 2:
+            v.strControl(a.control);
+            break;
+        default:
+            v.strCuenta(a.cuenta);
+            break;
     }
 }
 
@@ -188,8 +198,8 @@ TEST_F(ValBancoPm, EachPartChecked) {
         {3, u"123456789O", false, u"123456789O", false, false},
     };
     for (const PartCase& c : cases) {
-        SCOPED_TRACE(std::string(kPartName[c.part]) + " \"" + narrow(c.text) + "\" auto=" +
-                     std::to_string(c.autoFormato));
+        SCOPED_TRACE(std::string(kPartName[c.part]) + " \"" + narrow(c.text) +
+                     "\" auto=" + std::to_string(c.autoFormato));
         clsValBanco v;
         v.booAutoFormato(c.autoFormato);
         for (int p = 0; p < 4; ++p)
@@ -209,7 +219,8 @@ TEST_F(ValBancoPm, EachPartChecked) {
 // control texts is valid, and it is the one computed.
 TEST_F(ValBancoPm, ExactlyOneControlPairMatches) {
     const Account accounts[] = {
-        kEjemplo, kIbanEjemplo,
+        kEjemplo,
+        kIbanEjemplo,
         {u"0001", u"0000", u"", u"1000000000"},
         {u"9999", u"9999", u"", u"9999999999"},
         {u"0049", u"0001", u"", u"0000000001"},
@@ -228,7 +239,8 @@ TEST_F(ValBancoPm, ExactlyOneControlPairMatches) {
         }
         int valid = 0;
         for (int n = 0; n < 100; ++n) {
-            const Str control{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)};
+            const Str control{static_cast<char16_t>(u'0' + n / 10),
+                              static_cast<char16_t>(u'0' + n % 10)};
             v.strControl(control);
             ASSERT_TRUE(v.booFmt_Correcto());
             if (v.booVal_Correcto()) {
@@ -354,6 +366,90 @@ TEST_F(ValBancoPm, DigitsFollowTheCurrentParts) {
     v.strControl(u"45");
     EXPECT_EQ(v.strDigitos_Control(), u"45");
     EXPECT_TRUE(v.booVal_Correcto());
+}
+
+// Run-time errors armed at the members that trap them: the three that
+// report show the class box and leave code 100; the setters end silently.
+class ValBancoPmFaults : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        valcore::faults::disarm();
+        ui::setMsgBoxBackend(previous_);
+    }
+    void expectOneBox(const Str& prompt, const Str& title) {
+        ASSERT_EQ(boxes_->boxes.size(), 1u);
+        EXPECT_EQ(boxes_->boxes[0].prompt, prompt);
+        EXPECT_EQ(boxes_->boxes[0].style, 10);
+        EXPECT_EQ(boxes_->boxes[0].title, title);
+        boxes_->boxes.clear();
+    }
+    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
+    std::shared_ptr<ui::MsgBoxBackend> previous_ = ui::setMsgBoxBackend(boxes_);
+};
+
+TEST_F(ValBancoPmFaults, ComputationFailsWhileCheckingTheLastPart) {
+    clsValBanco v;
+    v.strControl(u"06");
+    v.strBanco(u"1234");
+    v.strSucursal(u"5678");
+    valcore::faults::arm(u"ValBanco.Calcular_Digitos_control", 6);
+    v.strCuenta(u"1234567890");
+    expectOneBox(u"[6]:Overflow", u"Calcular_Digitos_control");
+    EXPECT_EQ(v.intError(), 100);
+    EXPECT_TRUE(v.booFmt_Correcto());
+    EXPECT_FALSE(v.booVal_Correcto());
+    EXPECT_EQ(v.strDigitos_Control(), u"");
+
+    // A new control part forms the whole again: code cleared, digits back.
+    v.strControl(u"6");
+    v.strControl(u"06");
+    EXPECT_TRUE(boxes_->boxes.empty());
+    EXPECT_EQ(v.intError(), 0);
+    EXPECT_TRUE(v.booVal_Correcto());
+    EXPECT_EQ(v.strDigitos_Control(), u"06");
+}
+
+TEST_F(ValBancoPmFaults, GettersOfTheFlagsReport) {
+    const struct {
+        const char16_t* step;
+        const char16_t* title;
+        bool (clsValBanco::*getter)() const;
+    } cases[] = {
+        {u"ValBanco.Get_booVal_Correcto", u"Get_booVal_Correcto", &clsValBanco::booVal_Correcto},
+        {u"ValBanco.Get_booFmt_Correcto", u"Get_booFmt_Correcto", &clsValBanco::booFmt_Correcto},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.title));
+        clsValBanco v;
+        for (int p = 0; p < 4; ++p) give(v, p, kEjemplo);
+        ASSERT_TRUE(boxes_->boxes.empty());
+        valcore::faults::arm(c.step, 5);
+        EXPECT_FALSE((v.*c.getter)());
+        expectOneBox(u"[5]:Invalid procedure call or argument", c.title);
+        EXPECT_EQ(v.intError(), 100);
+        // The flags themselves are untouched.
+        EXPECT_TRUE((v.*c.getter)());
+        EXPECT_TRUE(boxes_->boxes.empty());
+    }
+}
+
+TEST_F(ValBancoPmFaults, SettersEndSilently) {
+    const char16_t* steps[] = {u"ValBanco.Let_strBanco", u"ValBanco.Let_strSucursal",
+                               u"ValBanco.Let_strControl", u"ValBanco.Let_strCuenta"};
+    for (int part = 0; part < 4; ++part) {
+        SCOPED_TRACE(kPartName[part]);
+        clsValBanco v;
+        valcore::faults::arm(steps[part], 7);
+        for (int p = 0; p < 4; ++p) give(v, p, kEjemplo);
+        EXPECT_TRUE(boxes_->boxes.empty());
+        EXPECT_EQ(v.intError(), 0);
+        const Str held[] = {v.strBanco(), v.strSucursal(), v.strControl(), v.strCuenta()};
+        EXPECT_EQ(held[part], u"");
+        EXPECT_FALSE(v.booFmt_Correcto());
+        // Given again, the part goes in.
+        give(v, part, kEjemplo);
+        EXPECT_TRUE(v.booVal_Correcto());
+    }
 }
 
 }  // namespace
