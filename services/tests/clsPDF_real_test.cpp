@@ -187,4 +187,26 @@ TEST_F(PdfReal, OneBlockIsAPlainSymbol) {
     EXPECT_EQ(std::string(storm->begin(), storm->end()), sealedBytes);
 }
 
+TEST_F(PdfReal, TheServerServesTheClassesAndFindsTheLibrariesBesideItself) {
+    const std::pair<com::Guid, const char*> classes[] = {
+        {TORVALEN_SVC::CLSID_clsCompresorPkware, "TORVALEN_SVC.clsCompresorPkware"},
+        {TORVALEN_SVC::CLSID_clsPDF, "TORVALEN_SVC.clsPDF"},
+        {TORVALEN_SVC::CLSID_clsCompresorZip, "TORVALEN_SVC.clsCompresorZip"},
+    };
+    for (const auto& [clsid, name] : classes) {
+        auto entry = com::findClass(clsid);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_EQ(entry->name, name);
+    }
+    EXPECT_TRUE(com::createObject<TORVALEN_SVC::_clsCompresorZip>(TORVALEN_SVC::CLSID_clsCompresorZip));
+
+    // No build folder and no setting: the server's own folder still serves.
+    ScratchDir empty;
+    LibraryFolder nothing(empty.path());
+    auto pdf = newPdf(8);
+    pdf->strNF_Origen(sealedContent(0));
+    EXPECT_TRUE(pdf->booGenerar());
+    EXPECT_EQ(pdf->intNum_Bloques(), 1);
+}
+
 }  // namespace

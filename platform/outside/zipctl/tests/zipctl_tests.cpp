@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -192,10 +191,9 @@ protected:
         int err = 0;
         zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         EXPECT_NE(z, nullptr);
+        // The data stays with the caller until the archive is closed.
         for (const auto& [entry, bytes] : entries) {
-            void* copy = std::malloc(bytes.size() + 1);
-            std::memcpy(copy, bytes.data(), bytes.size());
-            zip_source_t* s = zip_source_buffer(z, copy, bytes.size(), 1);
+            zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
             EXPECT_GE(zip_file_add(z, entry.c_str(), s, ZIP_FL_ENC_RAW), 0) << entry;
         }
         EXPECT_EQ(zip_close(z), 0);
