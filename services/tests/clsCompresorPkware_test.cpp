@@ -78,6 +78,25 @@ TEST_F(PkwareReal, RoundTripsDecodeWithStormLib) {
     EXPECT_TRUE(boxes_.boxes().empty());
 }
 
+TEST_F(PkwareReal, ExtractionReadsStormLibStreams) {
+    // StormLib implodes with binary literals and picks the dictionary by
+    // size: 1024, 2048 and 4096 bytes here.
+    auto pk = rt::makeRef<clsCompresorPkware>();
+    for (unsigned declarations : {0u, 1u, 3u}) {
+        const std::string content = pkware::sample::contentFile(declarations, 1, 40 + declarations);
+        SCOPED_TRACE(content.size());
+        const auto stream = pkware::peers::stormImplode(bytesOf(content));
+        ASSERT_TRUE(stream.has_value());
+        EXPECT_EQ((*stream)[0], 0) << "binary literals";
+        EXPECT_EQ((*stream)[1], pkware::peers::stormDictionary(content.size()) == 1024   ? 4
+                                : pkware::peers::stormDictionary(content.size()) == 2048 ? 5
+                                                                                        : 6);
+        writeFile(tmp_ / "storm.pk", std::string(stream->begin(), stream->end()));
+        ASSERT_TRUE(pk->bPKWExtract(u16(tmp_ / "storm.pk"), u16(tmp_ / "storm.txt")));
+        EXPECT_EQ(readAll(tmp_ / "storm.txt"), content);
+    }
+}
+
 TEST_F(PkwareReal, FailuresOfTheLibraryAnswerFalseWithoutABox) {
     auto pk = rt::makeRef<clsCompresorPkware>();
     writeFile(tmp_ / "junk.pk", "\x01\x06 not an implode stream at all");
