@@ -40,10 +40,23 @@ Run run(const std::string& command) {
 
 std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// The entry names `unzip -l` lists, in its order: the last column of the
+// lines between its two rules (length, date, time, name).
 std::vector<std::string> listed(const fs::path& archive) {
     std::vector<std::string> names;
-    std::istringstream in(run("unzip -Z1 " + quote(archive)).out);
-    for (std::string line; std::getline(in, line);) names.push_back(line);
+    std::istringstream in(run("unzip -l " + quote(archive)).out);
+    int rules = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("---------", 0) == 0) {
+            ++rules;
+            continue;
+        }
+        if (rules != 1) continue;
+        std::istringstream fields(line);
+        std::string length, date, time, name;
+        fields >> length >> date >> time >> name;
+        names.push_back(name);
+    }
     return names;
 }
 
