@@ -112,6 +112,16 @@ int32_t camposDe(const rt::Ref<clsFormato>& f) {
 }
 
 TEST_F(TablasDeMuestra, CadaTablaCargaSinRechazarNada) {
+    // Each table closes with a comment line after its last row, in CR LF.
+    for (const Str tabla : {u"TIP_KX.TAB", u"IN_KX.FMT", u"LOG_KX.FMT", u"DEF_KX.TAB", u"ERR_KX.TAB", u"MEN_KX.TAB"}) {
+        const std::string bytes = leer(kTab + tabla);
+        ASSERT_GE(bytes.size(), 2u) << prueba::u8(tabla);
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << prueba::u8(tabla);
+        const size_t inicio = bytes.rfind("\r\n", bytes.size() - 3);
+        ASSERT_NE(inicio, std::string::npos) << prueba::u8(tabla);
+        EXPECT_EQ(bytes[inicio + 2], '#') << prueba::u8(tabla);
+    }
+
     const auto tip = filas(kTab + u"TIP_KX.TAB", {u"CLAVE_EXTERNA", u"ALIAS"});
     ASSERT_FALSE(tip.empty());
     EXPECT_EQ(tipos->intCount(), static_cast<int16_t>(tip.size()));
