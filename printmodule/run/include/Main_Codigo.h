@@ -1,0 +1,34 @@
+// Utility procedures of the start-up module that the rest of the print
+// module calls.  None of them raises.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Main_Codigo {
+
+using Str = std::u16string;
+
+// Reports the run-time error in progress (rt::Err): a box with its
+// description and number under the caller's title, then the logical error
+// "G3" through the run control object.  The error is cleared.
+void Error_Ejecucion(const Str& p_strTitulo);
+
+// Deletes the file; true when it was deleted or did not exist.
+bool booBorrarFichero(const Str& p_strFichero);
+
+// A data or INI file name relative to the program: the name as given when
+// it exists and holds a drive or a folder, else the first of the program's
+// folder followed directly by the name and the program's folder with a
+// backslash and the name that exists, else the name as given.
+Str strResolverRuta(const Str& p_strFichero);
+
+// True when the file exists or could be created empty.
+bool booAsegurarFichero(const Str& p_strFichero);
+
+// The digits of an amount text with exactly p_intDecimales decimals: "." and
+// "," are left out, copying stops once that many decimals are copied, and
+// zeros make up the rest ("123.4" with 2 gives "12340").
+Str strQuitarDecimales(const Str& p_strNumero, int16_t p_intDecimales);
+
+}  // namespace Main_Codigo
