@@ -1,8 +1,11 @@
 #include "clsVdmMD5.h"
 
+#include <unistd.h>
+
 #include "clsFicTemporal.h"
 #include "rt/error.h"
 #include "rt/file.h"
+#include "rt/path.h"
 #include "rt/text.h"
 #include "svcSettings.h"
 #include "ui/msgbox.h"
@@ -86,8 +89,15 @@ bool clsVdmMD5::booCodificarFichero(const std::u16string& p_strFichero) {
         }) && step([&] { rt::FileCopy(p_strFichero, target); });
     }
 
+    // The file itself keeps its length, so that a trailer cut short by a
+    // full disk can be taken off again.
+    int32_t length = -1;
+    if (!temporal) rt::resume([&] { length = rt::FileLen(target); });
+
     // A copy that failed is not sealed: it would pass for the content.
+    bool appending = false;
     if (result) {
+        appending = true;
         step([&] {
             rt::FileGuard f = rt::FileGuard::open(target, rt::OpenMode::Append);
             rt::Print(f.number(), u"Z" + strMD5_);
@@ -101,6 +111,11 @@ bool clsVdmMD5::booCodificarFichero(const std::u16string& p_strFichero) {
         if (temporal && !target.empty())
             rt::resume([&] {
                 if (rt::fileExists(target)) rt::Kill(target);
+            });
+        // Nor may part of a trailer stay on the caller's own file.
+        if (!temporal && appending && length >= 0)
+            rt::resume([&] {
+                if (::truncate(rt::resolvePath(target).c_str(), length) != 0) rt::raise(75);
             });
         return false;
     }

@@ -14,6 +14,7 @@
 
 #include "detail.h"
 #include "rt/error.h"
+#include "rt/faults.h"
 #include "rt/path.h"
 #include "rt/text.h"
 #include "win/win.h"
@@ -59,6 +60,17 @@ bool replaceFile(const std::string& hostPath, const std::string& bytes) {
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
+    // The runtime's injected faults: each stands for the system call it
+    // precedes failing.
+    auto fault = [](rt::faults::Op op) {
+        try {
+            rt::faults::check(op);
+            return false;
+        } catch (const rt::Error&) {
+            return true;
+        }
+    };
+    if (fault(rt::faults::Op::Open)) return false;
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -69,11 +81,11 @@ bool replaceFile(const std::string& hostPath, const std::string& bytes) {
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
+    bool ok = !fault(rt::faults::Op::Write) && writeAll(fd, bytes);
     if (ok && existed) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (ok) ok = !fault(rt::faults::Op::Rename) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }

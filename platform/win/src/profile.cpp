@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "detail.h"
+#include "rt/error.h"
+#include "rt/faults.h"
 #include "rt/path.h"
 #include "rt/text.h"
 #include "win/win.h"
@@ -115,6 +117,12 @@ bool hasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != st
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult readFile(const std::string& path, std::string& out) {
+    // The runtime's injected faults reach the profile files too.
+    try {
+        rt::faults::check(rt::faults::Op::Open);
+    } catch (const rt::Error&) {
+        return ReadResult::Failed;
+    }
     // Not blocking on a pipe, and only a plain file: a device could feed us
     // without end.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -127,6 +135,12 @@ ReadResult readFile(const std::string& path, std::string& out) {
     out.clear();
     char buf[65536];
     for (;;) {
+        try {
+            rt::faults::check(rt::faults::Op::Read);
+        } catch (const rt::Error&) {
+            ::close(fd);
+            return ReadResult::Failed;
+        }
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -53,7 +53,13 @@ std::u16string withSlashes(std::u16string name) {
 
 // Writes one entry's data beside its target and renames it over the target
 // only when the whole entry has been read and checked.
-int32_t writeEntry(zip_t* z, zip_uint64_t index, const fs::path& target) {
+int32_t writeEntry(zip_t* z, zip_uint64_t index, const fs::path& target, bool withPassword) {
+    // libzip leaks what it set up when, with a password given, it meets an
+    // encryption it cannot undo; such an entry cannot be read either way.
+    zip_stat_t st;
+    if (withPassword && zip_stat_index(z, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        st.encryption_method != ZIP_EM_NONE && !zip_encryption_method_supported(st.encryption_method, 1))
+        return UNZIP_CORRUPT;
     zip_file_t* zf = zip_fopen_index(z, index, 0);
     if (!zf) {
         const int why = zip_error_code_zip(zip_get_error(z));
@@ -190,7 +196,7 @@ protected:
             }
             fs::create_directories(target.parent_path(), ec);
             if (flag(kKeepExisting) && fs::exists(fs::symlink_status(target, ec))) continue;
-            const int32_t r = writeEntry(a.z, index, target);
+            const int32_t r = writeEntry(a.z, index, target, flag(kEncrypted));
             if (r != UNZIP_OK) return r;
         }
         return UNZIP_OK;

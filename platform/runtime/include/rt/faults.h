@@ -9,11 +9,14 @@
 namespace rt::faults {
 
 enum class Op {
-    Open,    // Open, the openings inside FileCopy and replaceFileAtomically
-    Read,    // LineInput, InputChars, Get, each block read by FileCopy
+    Open,    // Open, the openings inside FileCopy and replaceFileAtomically;
+             // win's profile reads and the new file of its profile writes
+    Read,    // LineInput, InputChars, Get, each block read by FileCopy; each
+             // block of a profile read
     Write,   // Print, PrintNoNewline, Put, each block written by FileCopy and
-             // replaceFileAtomically
-    Rename,  // Name, the final rename of replaceFileAtomically
+             // replaceFileAtomically; the new file of a profile write
+    Rename,  // Name, the final rename of replaceFileAtomically and of a
+             // profile write
     Delete,  // Kill, RmDir
 };
 

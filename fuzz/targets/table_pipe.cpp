@@ -1,0 +1,12 @@
+// The text-table reader on "|" tables, the form of every table of the print
+// module: each row once, each value as the table rules give it.
+#include "table_model.h"
+
+M817_FUZZ_TARGET(table_pipe) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const auto path = fuzz::writeFile("t.tab", bytes);
+    auto reader = rt::makeRef<torvalen::clsManejadorTxt>();
+    tablefuzz::readAndCheck(*reader, bytes, rt::fromUtf8(path.string()), u'|');
+    reader->Terminar();
+    return 0;
+}
