@@ -169,7 +169,12 @@ bool clsMaestroDatos::booExiste_Partida(int16_t p_intNum_partida) const {
 rt::Ref<clsDefinicionDato> clsMaestroDatos::objDato_PDF(int16_t p_intNum_PDF) const {
     if (p_intNum_PDF == 0 || p_intNum_PDF > intNum_PDFs()) return {};
     const rt::Variant posicion = rt::trapLeave<rt::Variant>(
-        rt::Variant(), [&] { return m_colIndicePDF->Item(texto(p_intNum_PDF)); },
+        rt::Variant(),
+        [&] {
+            // Before any load there is no index: a missing object, not a crash.
+            if (!m_colIndicePDF) rt::raise(91);
+            return m_colIndicePDF->Item(texto(p_intNum_PDF));
+        },
         [](const rt::ErrObject&) { detail::cajaError(u"[DATMAE10]objDato_PDF"); });
     if (posicion.IsEmpty()) return {};
     return objDato(posicion.toInt());
