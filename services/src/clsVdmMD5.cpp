@@ -95,13 +95,22 @@ bool clsVdmMD5::booCodificarFichero(const std::u16string& p_strFichero) {
     if (!temporal) rt::resume([&] { length = rt::FileLen(target); });
 
     // A copy that failed is not sealed: it would pass for the content.
+    // Opening, writing and closing are steps of their own: after a failed
+    // opening the writing fails with 52, and that is the number left.
     bool appending = false;
     if (result) {
-        appending = true;
+        int16_t n = 0;
+        rt::FileGuard f;
+        step([&] { n = rt::FreeFile(); });
         step([&] {
-            rt::FileGuard f = rt::FileGuard::open(target, rt::OpenMode::Append);
-            rt::Print(f.number(), u"Z" + strMD5_);
-            rt::Close(f.release());
+            rt::Open(target, rt::OpenMode::Append, n);
+            f = rt::FileGuard(n);
+            appending = true;
+        });
+        step([&] { rt::Print(n, u"Z" + strMD5_); });
+        step([&] {
+            f.release();
+            rt::Close(n);
         });
     }
 
@@ -112,7 +121,8 @@ bool clsVdmMD5::booCodificarFichero(const std::u16string& p_strFichero) {
             rt::resume([&] {
                 if (rt::fileExists(target)) rt::Kill(target);
             });
-        // Nor may part of a trailer stay on the caller's own file.
+        // Nor may part of a trailer stay on the caller's own file (one that
+        // never opened for appending is left alone).
         if (!temporal && appending && length >= 0)
             rt::resume([&] {
                 if (::truncate(rt::resolvePath(target).c_str(), length) != 0) rt::raise(75);

@@ -318,9 +318,11 @@ TEST_F(SealTest, FailedSealLeavesNothingBehind) {
                 } else {
                     // The engine's own opening is the second: its later file
                     // steps then fail on the unopened file, and the last
-                    // failing step gives the number.
+                    // failing step gives the number.  The same goes for the
+                    // trailer's opening, the last one (after the copy's two).
                     const bool engineOpen = op == rt::faults::Op::Open && after == 1;
-                    EXPECT_EQ(seal->intError(), engineOpen ? 52 : 61);
+                    const bool trailerOpen = op == rt::faults::Op::Open && after == (temporal ? 4 : 2);
+                    EXPECT_EQ(seal->intError(), engineOpen || trailerOpen ? 52 : 61);
                     EXPECT_EQ(seal->strFicheroCodificado(), u"");
                     EXPECT_EQ(readAll(p), content);
                 }
