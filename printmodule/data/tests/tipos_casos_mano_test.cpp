@@ -223,3 +223,27 @@ TEST_F(TablasHostiles, ValorEnorme) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value far longer than any field: each check answers, and a number of
+// more digits than a count can hold is not a valid one.
+TEST(ValorEnorme, TodasLasClaves) {
+    Cajas cajas;
+    const Str cifras(40000, u'1');
+    const Str letras(40000, u'A');
+    for (const Str clave : {u"TX", u"NE", u"ND", u"IM", u"PR", u"NCF", u"FD", u"FA", u"PDF", u"IMG"}) {
+        const auto t = tipo({.clave = clave});
+        const bool numero = clave == u"NE" || clave == u"ND" || clave == u"IM" || clave == u"PR";
+        const bool fecha = clave == u"FD" || clave == u"FA";
+        if (numero || fecha || clave == u"NCF") {
+            EXPECT_FALSE(t->booValidar(cifras)) << prueba::u8(clave);
+        }
+        EXPECT_FALSE(t->booValor_Vacio(letras)) << prueba::u8(clave);
+        EXPECT_EQ(rt::Len(t->strForma_Out(letras, 8)), numero ? 40000 : 8) << prueba::u8(clave);
+        // Not a number or date: as given; a text: trimmed, the same here.
+        EXPECT_EQ(t->strForma_Imp(letras), letras) << prueba::u8(clave);
+    }
+}
+
+}  // namespace
