@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 
 namespace {
 
@@ -136,8 +136,7 @@ TEST(clsValidacion, NewObjectIsEmpty) {
 }
 
 TEST(clsValidacion, Sequences) {
-    auto boxes = std::make_shared<ui::RecordingBackend>();
-    auto previous = ui::setMsgBoxBackend(boxes);
+    testsupport::RecordedBoxes boxes;
     for (const auto& seq : kSequences) {
         clsValidacion v;
         int n = 0;
@@ -148,8 +147,7 @@ TEST(clsValidacion, Sequences) {
             EXPECT_EQ(got, step.after) << seq.name << ", step " << n << ": " << show(got);
         }
     }
-    ui::setMsgBoxBackend(previous);
-    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(clsValidacion, TagsAreStoredAsGivenAndClearedByReset) {

@@ -10,7 +10,7 @@
 #include "com/registry.h"
 #include "general_test_util.h"
 #include "rt/object.h"
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -23,16 +23,13 @@ std::string narrow(const Str& s) {
 
 class ValBancoGenlib : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         valcore::faults::disarm();
         // This validator never shows a box.
-        EXPECT_TRUE(boxes_->boxes.empty());
-        ui::setMsgBoxBackend(previous_);
+        EXPECT_TRUE(boxes_.boxes().empty());
     }
     rt::Ref<genlib::clsValBanco> v_ = rt::makeRef<genlib::clsValBanco>();
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    testsupport::RecordedBoxes boxes_;
 };
 
 TEST_F(ValBancoGenlib, NewObjectHoldsZeros) {
@@ -193,15 +190,7 @@ TEST_F(ValBancoGenlib, FailuresAreIgnoredSilently) {
 }
 
 // Registered into a registry of the test's own, as outside callers find it.
-class ValBancoRegistered : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
-        ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
-    }
-    gentest::ScratchDir dir_;
-    std::unique_ptr<gentest::ScopedEnv> registry_;
-};
+using ValBancoRegistered = gentest::Registered;
 
 TEST_F(ValBancoRegistered, CreatedByClassIdentifierAndCheckedThroughItsInterface) {
     auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_clsValBanco);

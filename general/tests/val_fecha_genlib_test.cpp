@@ -11,7 +11,7 @@
 #include "general_test_util.h"
 #include "rt/object.h"
 #include "rt/variant.h"
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -21,14 +21,11 @@ using namespace SORVANTEK_GENLIB;
 
 class ValFechaGeneral : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         valcore::faults::disarm();
-        ui::setMsgBoxBackend(previous_);
     }
     rt::Ref<genlib::clsValFecha> v_ = rt::makeRef<genlib::clsValFecha>();
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    testsupport::RecordedBoxes boxes_;
 };
 
 TEST_F(ValFechaGeneral, DisposicionesConAnoDeDosCifras) {
@@ -50,7 +47,7 @@ TEST_F(ValFechaGeneral, DisposicionesConAnoDeDosCifras) {
     EXPECT_EQ(v_->strFecha_ddmmaa(), u"");
     EXPECT_EQ(v_->strFechaS_ddmmaa(u"-"), u"");
     EXPECT_EQ(v_->strFechaS_aammdd(), u"");
-    EXPECT_TRUE(boxes_->boxes.empty());
+    EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 // An order outside the enumeration is stored; it reads nothing, without a
@@ -79,17 +76,17 @@ TEST_F(ValFechaGeneral, OrdenFueraDeLaEnumeracion) {
     EXPECT_EQ(v_->strFechaS(), u"2004/06/05");
     v_->Formato(tipffDDMMAAAA);  // day 20, month 04, year 0605
     EXPECT_EQ(v_->intError(), 13);
-    EXPECT_TRUE(boxes_->boxes.empty());
+    EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 TEST_F(ValFechaGeneral, TitulosDeLasNuevasDisposiciones) {
     v_->strValor(u"05/06/2004");
     EXPECT_EQ(v_->strFechaS_ddmmaa(rt::Variant::Null()), u"");
     EXPECT_EQ(v_->strFechaS_aammdd(rt::Variant::Null()), u"");
-    ASSERT_EQ(boxes_->boxes.size(), 2u);
-    EXPECT_EQ(boxes_->boxes[0].title, u"Get_strFechaS_ddmmaa");
-    EXPECT_EQ(boxes_->boxes[1].title, u"Get_strFechaS_aammdd");
-    EXPECT_EQ(boxes_->boxes[1].prompt, u"[94]:Invalid use of Null");
+    ASSERT_EQ(boxes_.boxes().size(), 2u);
+    EXPECT_EQ(boxes_.boxes()[0].title, u"Get_strFechaS_ddmmaa");
+    EXPECT_EQ(boxes_.boxes()[1].title, u"Get_strFechaS_aammdd");
+    EXPECT_EQ(boxes_.boxes()[1].prompt, u"[94]:Invalid use of Null");
     EXPECT_EQ(v_->intError(), 100);
 }
 
@@ -99,17 +96,16 @@ TEST_F(ValFechaGeneral, AammddSeApoyaEnSusGetters) {
     v_->strValor(u"05/06/2004");
     valcore::faults::arm(u"Get_strMes_mm", 5);
     EXPECT_EQ(v_->strFecha_aammdd().toStr(), u"0405");
-    ASSERT_EQ(boxes_->boxes.size(), 1u);
-    EXPECT_EQ(boxes_->boxes[0].title, u"Get_strMes_mm");
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].title, u"Get_strMes_mm");
     EXPECT_EQ(v_->intError(), 100);
 }
 
 // Registered into a registry of the test's own and created by class
 // identifier, as outside callers find it.
-TEST(ValFechaRegistrada, CreadaPorIdentificadorDeClase) {
-    gentest::ScratchDir dir;
-    gentest::ScopedEnv registry("M817_REGISTRY", dir.host("registry"));
-    ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
+using ValFechaRegistrada = gentest::Registered;
+
+TEST_F(ValFechaRegistrada, CreadaPorIdentificadorDeClase) {
     auto entry = com::findClass(CLSID_clsValFecha);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "SORVANTEK_GENLIB.clsValFecha");

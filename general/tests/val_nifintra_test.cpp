@@ -12,6 +12,7 @@
 #include "general_test_util.h"
 #include "rt/app.h"
 #include "rt/object.h"
+#include "testsupport/boxes.h"
 #include "ui/msgbox.h"
 #include "valfaults.h"
 
@@ -25,14 +26,11 @@ std::string narrow(const Str& s) {
 
 class ValNifIntra : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         // A text that does not fit is no failure: no box.
-        EXPECT_TRUE(boxes_->boxes.empty());
-        ui::setMsgBoxBackend(previous_);
+        EXPECT_TRUE(boxes_.boxes().empty());
     }
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    testsupport::RecordedBoxes boxes_;
 };
 
 TEST_F(ValNifIntra, NewObjectChecksDenmark) {
@@ -196,8 +194,7 @@ TEST(ValNifIntraFaults, EachProcedureShowsItsBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + narrow(c.title) + "\"");
-        auto rec = std::make_shared<ui::RecordingBackend>();
-        auto previous = ui::setMsgBoxBackend(rec);
+        testsupport::RecordedBoxes rec;
         auto v = rt::makeRef<genlib::ClsValNifIntra>();
         v->strCodPais(c.pais);
         v->strNifIntraComunitario(u"123456789");
@@ -205,25 +202,16 @@ TEST(ValNifIntraFaults, EachProcedureShowsItsBox) {
         valcore::faults::arm(u"ValNifIntra." + std::u16string(c.title), 11);
         EXPECT_TRUE(c.call(*v));
         valcore::faults::disarm();
-        ui::setMsgBoxBackend(previous);
-        ASSERT_EQ(rec->boxes.size(), 1u);
-        EXPECT_EQ(rec->boxes[0].prompt, u"Division by zero");
-        EXPECT_EQ(rec->boxes[0].style, ui::vbInformation);
+        ASSERT_EQ(rec.boxes().size(), 1u);
+        EXPECT_EQ(rec.boxes()[0].prompt, u"Division by zero");
+        EXPECT_EQ(rec.boxes()[0].style, ui::vbInformation);
         // An empty title shows as the program's title.
-        EXPECT_EQ(rec->boxes[0].title, *c.title ? Str(c.title) : rt::App::Title());
+        EXPECT_EQ(rec.boxes()[0].title, *c.title ? Str(c.title) : rt::App::Title());
     }
 }
 
 // Registered into a registry of the test's own, as outside callers find it.
-class ValNifIntraRegistered : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
-        ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
-    }
-    gentest::ScratchDir dir_;
-    std::unique_ptr<gentest::ScopedEnv> registry_;
-};
+using ValNifIntraRegistered = gentest::Registered;
 
 TEST_F(ValNifIntraRegistered, CreatedByClassIdentifierAndCheckedThroughItsInterface) {
     auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_ClsValNifIntra);

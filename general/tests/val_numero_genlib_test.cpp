@@ -4,7 +4,6 @@
 // tests against both versions.
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "SORVANTEK_GENLIB.h"
 #include "com/registry.h"
@@ -12,15 +11,7 @@
 
 namespace {
 
-class ValNumeroRegistrado : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        registry_ = std::make_unique<gentest::ScopedEnv>("M817_REGISTRY", dir_.host("registry"));
-        ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
-    }
-    gentest::ScratchDir dir_;
-    std::unique_ptr<gentest::ScopedEnv> registry_;
-};
+using ValNumeroRegistrado = gentest::Registered;
 
 TEST_F(ValNumeroRegistrado, CreadoPorSuIdentificadorYLeidoPorSuInterfaz) {
     auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_clsValNumero);

@@ -11,7 +11,7 @@
 #include "general_test_util.h"
 #include "rt/object.h"
 #include "rt/variant.h"
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -25,14 +25,11 @@ std::string narrow(const Str& s) {
 // The validator shows nothing, whatever happens.
 class ValNumFijo : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
         valcore::faults::disarm();
-        EXPECT_TRUE(boxes_->boxes.empty()) << "a box was shown";
-        ui::setMsgBoxBackend(previous_);
+        EXPECT_TRUE(boxes_.boxes().empty()) << "a box was shown";
     }
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    testsupport::RecordedBoxes boxes_;
 };
 
 struct Caso {
@@ -179,10 +176,9 @@ TEST_F(ValNumFijo, FallosSilenciosos) {
 
 // Registered into a registry of the test's own and created by class
 // identifier, as outside callers find it.
-TEST(ValNumFijoRegistrado, CreadoPorIdentificadorDeClase) {
-    gentest::ScratchDir dir;
-    gentest::ScopedEnv registry("M817_REGISTRY", dir.host("registry"));
-    ASSERT_EQ(com::registerServer(GENLIB_SERVER_LIBRARY), "");
+using ValNumFijoRegistrado = gentest::Registered;
+
+TEST_F(ValNumFijoRegistrado, CreadoPorIdentificadorDeClase) {
     auto entry = com::findClass(SORVANTEK_GENLIB::CLSID_clsValNumFijo);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "SORVANTEK_GENLIB.clsValNumFijo");

@@ -12,15 +12,15 @@
 #include "rt/error.h"
 #include "rt/path.h"
 #include "svc_test_util.h"
+#include "testsupport/registry.h"
 
 using namespace svctest;
 namespace fs = std::filesystem;
 
 TEST(TorvalenSvcServer, RegistersAndServesItsClasses) {
-    ScratchDir dir;
-    ScopedEnv registry("M817_REGISTRY", (dir.path() / "registry").string());
-    fs::create_directory(dir.path() / "tmp");
-    ScopedEnv tmpdir("TMPDIR", (dir.path() / "tmp").string());
+    testsupport::TempRegistry registry;
+    fs::create_directory(registry.folder() / "tmp");
+    ScopedEnv tmpdir("TMPDIR", (registry.folder() / "tmp").string());
 
     ASSERT_EQ(com::registerServer(SVC_SERVER_LIBRARY), "");
     const std::pair<com::Guid, const char*> classes[] = {

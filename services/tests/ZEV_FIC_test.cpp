@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 
 TEST(ZevFicComponerRuta, Table) {
     struct Case {
@@ -35,12 +35,10 @@ TEST(ZevFicComponerRuta, Table) {
         // Only blanks are trimmed, not tabs.
         {u"C:\\D\t", u"A", u"C:\\D\t\\A"},
     };
-    auto rec = std::make_shared<ui::RecordingBackend>();
-    auto previous = ui::setMsgBoxBackend(rec);
+    testsupport::RecordedBoxes rec;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         EXPECT_EQ(ZEV_FIC::strComponerRuta(c.folder, c.name), c.expected);
     }
-    EXPECT_TRUE(rec->boxes.empty());
-    ui::setMsgBoxBackend(previous);
+    EXPECT_TRUE(rec.boxes().empty());
 }

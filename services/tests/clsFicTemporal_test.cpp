@@ -7,7 +7,7 @@
 
 #include "rt/path.h"
 #include "svc_test_util.h"
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 
 using namespace svctest;
 namespace fs = std::filesystem;
@@ -44,8 +44,7 @@ TEST(FicTemporal, NewFilesAreDistinctEmptyAndNamedVdm) {
 }
 
 TEST(FicTemporal, UnusableFolderGivesTheEmptyText) {
-    auto boxes = std::make_shared<ui::RecordingBackend>();
-    auto previous = ui::setMsgBoxBackend(boxes);
+    testsupport::RecordedBoxes boxes;
     ScratchDir dir;
     // /proc takes no new files, not even from root.
     for (const std::string& folder : {std::string("/proc"), (dir.path() / "missing").string()}) {
@@ -56,6 +55,5 @@ TEST(FicTemporal, UnusableFolderGivesTheEmptyText) {
         EXPECT_EQ(tmp->strCrear(), u"");
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_TRUE(boxes->boxes.empty());
-    ui::setMsgBoxBackend(previous);
+    EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -15,6 +15,7 @@
 #include "peers.h"
 #include "rt/path.h"
 #include "sample_content.h"
+#include "testsupport/registry.h"
 
 using namespace svctest;
 namespace fs = std::filesystem;
@@ -36,14 +37,10 @@ ZXing::Result decode(const fs::path& p) {
 class PdfReal : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new ScratchDir();
-        registry_ = new ScopedEnv("M817_REGISTRY", (dir_->path() / "registry").string());
+        registry_ = new testsupport::TempRegistry();
         ASSERT_EQ(com::registerServer(SVC_SERVER_LIBRARY), "");
     }
-    static void TearDownTestSuite() {
-        delete registry_;
-        delete dir_;
-    }
+    static void TearDownTestSuite() { delete registry_; }
 
     void SetUp() override { fs::create_directories(tmp_); }
 
@@ -135,16 +132,14 @@ protected:
         for (int16_t i = 1; i <= target; ++i) EXPECT_TRUE(pdf->strNF_Bloque(i).IsEmpty());
     }
 
-    static ScratchDir* dir_;
-    static ScopedEnv* registry_;
+    static testsupport::TempRegistry* registry_;
     ScratchDir work_;
     fs::path tmp_ = work_.path() / "tmp";
     ScopedEnv tmpdir_{"TMPDIR", tmp_.string()};
     RecordedBoxes boxes_;
 };
 
-ScratchDir* PdfReal::dir_ = nullptr;
-ScopedEnv* PdfReal::registry_ = nullptr;
+testsupport::TempRegistry* PdfReal::registry_ = nullptr;
 
 TEST_F(PdfReal, ThreeBlocksReadBackAsTheSealedFile) {
     expectBlocksReadBack(3);

@@ -11,6 +11,7 @@
 #include "rt/faults.h"
 #include "rt/path.h"
 #include "svc_test_util.h"
+#include "testsupport/boxes.h"
 #include "ui/msgbox.h"
 
 using namespace svctest;
@@ -34,12 +35,8 @@ protected:
     void SetUp() override {
         fs::create_directory(dir.path() / "tmp");
         tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (dir.path() / "tmp").string());
-        previous = ui::setMsgBoxBackend(boxes);
     }
-    void TearDown() override {
-        rt::faults::disarm();
-        ui::setMsgBoxBackend(previous);
-    }
+    void TearDown() override { rt::faults::disarm(); }
 
     std::vector<fs::path> temporaryFiles() const {
         std::vector<fs::path> out;
@@ -49,8 +46,7 @@ protected:
 
     ScratchDir dir;
     std::unique_ptr<ScopedEnv> tmpdir;
-    std::shared_ptr<ui::RecordingBackend> boxes = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous;
+    testsupport::RecordedBoxes boxes;
 };
 
 }  // namespace
@@ -207,10 +203,10 @@ TEST_F(SealTest, KeyLengths) {
 
     // 65 characters: the box, and the key stays.
     seal->strClave(Str(65, u'x'));
-    ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_EQ(boxes->boxes[0].prompt, u"La longitud de la clave no puede ser superior a 64 caracteres.");
-    EXPECT_EQ(boxes->boxes[0].title, u"VDM");
-    EXPECT_EQ(boxes->boxes[0].style, ui::vbInformation);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].prompt, u"La longitud de la clave no puede ser superior a 64 caracteres.");
+    EXPECT_EQ(boxes.boxes()[0].title, u"VDM");
+    EXPECT_EQ(boxes.boxes()[0].style, ui::vbInformation);
     EXPECT_EQ(sealedDigest(), underDefault);
 
     // 64 characters are taken as they are.
@@ -223,7 +219,7 @@ TEST_F(SealTest, KeyLengths) {
     EXPECT_EQ(sealedDigest(), opensslMd5(std::string(64, ' ') + content));
     seal->strClave(u"");
     EXPECT_EQ(sealedDigest(), opensslMd5(content));
-    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(SealTest, TemporaryCopyOrTheFileItself) {
@@ -337,15 +333,15 @@ TEST_F(SealTest, MsgBoxError) {
     auto p = dir.write("c.bin", "sin sello, sin sello, sin sello, sin sello");
     auto seal = rt::makeRef<clsVdmMD5>();
     seal->MsgBoxError();
-    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(seal->booDeCodificarFichero(u16(p)));
     seal->MsgBoxError();
-    ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_EQ(boxes->boxes[0].prompt, kWrongKeyText);
-    EXPECT_EQ(boxes->boxes[0].title, u"MD5");
-    EXPECT_EQ(boxes->boxes[0].style, ui::vbInformation);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].prompt, kWrongKeyText);
+    EXPECT_EQ(boxes.boxes()[0].title, u"MD5");
+    EXPECT_EQ(boxes.boxes()[0].style, ui::vbInformation);
     EXPECT_FALSE(seal->booDeCodificarFichero(u16(dir.path() / "none")));
     seal->MsgBoxError();
-    ASSERT_EQ(boxes->boxes.size(), 2u);
-    EXPECT_EQ(boxes->boxes[1].prompt, u"File not found");
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].prompt, u"File not found");
 }

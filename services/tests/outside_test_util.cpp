@@ -55,12 +55,6 @@ std::vector<std::string> Scripted::calls() const {
     return out;
 }
 
-RecordedBoxes::RecordedBoxes() : backend_(std::make_shared<ui::RecordingBackend>()) {
-    previous_ = ui::setMsgBoxBackend(backend_);
-}
-
-RecordedBoxes::~RecordedBoxes() { ui::setMsgBoxBackend(previous_); }
-
 std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());

@@ -10,7 +10,7 @@
 
 #include "scripted.h"
 #include "svc_test_util.h"
-#include "ui/msgbox.h"
+#include "testsupport/boxes.h"
 
 namespace svctest {
 
@@ -55,18 +55,7 @@ private:
 };
 
 // Records every box of its life.
-class RecordedBoxes {
-public:
-    RecordedBoxes();
-    ~RecordedBoxes();
-    RecordedBoxes(const RecordedBoxes&) = delete;
-    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
-    std::vector<ui::BoxRecord>& boxes() { return backend_->boxes; }
-
-private:
-    std::shared_ptr<ui::RecordingBackend> backend_;
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
-};
+using testsupport::RecordedBoxes;
 
 // Files in a folder (names only), sorted.
 std::vector<std::string> filesIn(const std::filesystem::path& folder);

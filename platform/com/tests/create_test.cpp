@@ -9,6 +9,7 @@
 
 namespace {
 
+using testsupport::writeFile;
 using namespace TEST_SERVER;
 
 // The loaded test server, reached without loading it a second time.

@@ -4,24 +4,19 @@
 #include "com/registry.h"
 #include "rt/error.h"
 #include "temp_registry.h"
+#include "testsupport/errors.h"
 
 namespace {
 
 using com::RegistryEntry;
+using testsupport::errorOf;
+using testsupport::readAll;
+using testsupport::writeFile;
 
 const com::Guid kA = com::guid("{AAAAAAAA-0000-0000-0000-000000000001}");
 const com::Guid kB = com::guid("{BBBBBBBB-0000-0000-0000-000000000002}");
 const com::Guid kCounter = com::guid("{0D6E2B7C-91A4-4F3B-B5C8-7E2A9D4C1F01}");
 const com::Guid kKeep = com::guid("{11111111-2222-3333-4444-555555555555}");
-
-int errorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 using Registry = TempRegistry;
 
@@ -49,7 +44,7 @@ TEST_F(Registry, RegisterCreatesFolderAndWritesOneLinePerClass) {
     const std::string nested = (folder / "deeper" / "still" / "registry").string();
     setenv("M817_REGISTRY", nested.c_str(), 1);
     com::registerClasses({{kA, "LIB.clsA", "/opt/lib/liba.so"}, {kB, "LIB.clsB", "/opt/lib dir/libb.so"}});
-    EXPECT_EQ(readFile(nested),
+    EXPECT_EQ(readAll(nested),
               "{AAAAAAAA-0000-0000-0000-000000000001}\tLIB.clsA\t/opt/lib/liba.so\n"
               "{BBBBBBBB-0000-0000-0000-000000000002}\tLIB.clsB\t/opt/lib dir/libb.so\n");
     const auto b = com::findClass(kB);
@@ -84,7 +79,7 @@ TEST_F(Registry, KeepsLinesItDoesNotOwn) {
     EXPECT_EQ(all[1].clsid, kKeep);
 
     com::registerClasses({{kCounter, "NEW.clsCounter", "/opt/new/libnew.so"}, {kA, "LIB.clsA", "/a.so"}});
-    EXPECT_EQ(readFile(registry),
+    EXPECT_EQ(readAll(registry),
               "# registry kept by hand\n"
               "\n"
               "{0D6E2B7C-91A4-4F3B-B5C8-7E2A9D4C1F01}\tNEW.clsCounter\t/opt/new/libnew.so\n"
@@ -94,7 +89,7 @@ TEST_F(Registry, KeepsLinesItDoesNotOwn) {
               "{AAAAAAAA-0000-0000-0000-000000000001}\tLIB.clsA\t/a.so\n");
 
     com::unregisterClasses({kCounter, kA, kB});
-    EXPECT_EQ(readFile(registry),
+    EXPECT_EQ(readAll(registry),
               "# registry kept by hand\n"
               "\n"
               "not an entry at all\n"
@@ -109,14 +104,14 @@ TEST_F(Registry, DuplicateEntriesCollapseOnRegistration) {
               "{AAAAAAAA-0000-0000-0000-000000000001}\tX\t/second.so\n");
     EXPECT_EQ(com::findClass(kA)->library, "/first.so");
     com::registerClasses({{kA, "X", "/third.so"}});
-    EXPECT_EQ(readFile(registry),
+    EXPECT_EQ(readAll(registry),
               "{AAAAAAAA-0000-0000-0000-000000000001}\tX\t/third.so\n"
               "{BBBBBBBB-0000-0000-0000-000000000002}\tY\t/b.so\n");
 }
 
 TEST_F(Registry, RefusesFieldsThatWouldBreakTheLine) {
     com::registerClasses({{kB, "LIB.clsB", "/b.so"}});
-    const std::string before = readFile(registry);
+    const std::string before = readAll(registry);
     const RegistryEntry bad[] = {
         {kA, "", "/a.so"},
         {kA, "LIB.clsA", ""},
@@ -128,7 +123,7 @@ TEST_F(Registry, RefusesFieldsThatWouldBreakTheLine) {
     for (const RegistryEntry& e : bad) {
         SCOPED_TRACE(e.name + " " + e.library);
         EXPECT_EQ(errorOf([&] { com::registerClasses({{kCounter, "OK", "/ok.so"}, e}); }), 5);
-        EXPECT_EQ(readFile(registry), before);
+        EXPECT_EQ(readAll(registry), before);
     }
 }
 

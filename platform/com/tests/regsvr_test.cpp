@@ -13,6 +13,8 @@ extern char** environ;
 
 namespace {
 
+using testsupport::readAll;
+using testsupport::writeFile;
 using namespace TEST_SERVER;
 
 struct Outcome {
@@ -41,7 +43,7 @@ protected:
         if (rc != 0) return out;
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-        out.errors = readFile(errorsFile);
+        out.errors = readAll(errorsFile);
         return out;
     }
 };

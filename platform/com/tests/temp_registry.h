@@ -4,36 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "testsupport/files.h"
+#include "testsupport/registry.h"
+
 class TempRegistry : public ::testing::Test {
+private:
+    testsupport::TempRegistry temp_;
+
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "m817-com-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        registry = (folder / "registry").string();
-        setenv("M817_REGISTRY", registry.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("M817_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    static std::string readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void writeFile(const std::filesystem::path& path, const std::string& data) {
-        std::ofstream out(path, std::ios::binary);
-        out << data;
-    }
-
-    std::filesystem::path folder;
-    std::string registry;
+    const std::filesystem::path folder = temp_.folder();
+    const std::string registry = temp_.file();
 };

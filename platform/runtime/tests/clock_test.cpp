@@ -11,21 +11,13 @@
 #include <vector>
 
 #include "rt/error.h"
+#include "testsupport/errors.h"
 
 namespace {
 
 using namespace std::chrono;
 using rt::Date;
-
-template <class F>
-int raisedNumber(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // The serial of a day by the standard library's calendar.
 double chronoSerial(int y, unsigned m, unsigned d) {
@@ -111,10 +103,10 @@ TEST_F(ClockTest, DateSerialCountsDaysFrom30December1899AndCarriesOutOfRangePart
         SCOPED_TRACE(testing::Message() << c.d << "/" << c.m << "/" << c.y);
         EXPECT_EQ(rt::DateSerial(c.y, c.m, c.d).value, c.serial);
     }
-    EXPECT_EQ(raisedNumber([] { rt::DateSerial(10000, 1, 1); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::DateSerial(9999, 12, 32); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::DateSerial(100, 1, 0); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::DateSerial(-1, 1, 1); }), 5);
+    EXPECT_EQ(errorOf([] { rt::DateSerial(10000, 1, 1); }), 5);
+    EXPECT_EQ(errorOf([] { rt::DateSerial(9999, 12, 32); }), 5);
+    EXPECT_EQ(errorOf([] { rt::DateSerial(100, 1, 0); }), 5);
+    EXPECT_EQ(errorOf([] { rt::DateSerial(-1, 1, 1); }), 5);
 }
 
 TEST_F(ClockTest, DatesAgreeWithTheStandardCalendarOverTheWholeRange) {
@@ -161,9 +153,9 @@ TEST_F(ClockTest, PartsOfADateAndTime) {
         EXPECT_EQ(rt::Minute(d), c.mi);
         EXPECT_EQ(rt::Second(d), c.s);
     }
-    EXPECT_EQ(raisedNumber([] { rt::Year(Date{2958466}); }), 6);
-    EXPECT_EQ(raisedNumber([] { rt::Second(Date{-657435}); }), 6);
-    EXPECT_EQ(raisedNumber([] { rt::Day(Date{std::nan("")}); }), 6);
+    EXPECT_EQ(errorOf([] { rt::Year(Date{2958466}); }), 6);
+    EXPECT_EQ(errorOf([] { rt::Second(Date{-657435}); }), 6);
+    EXPECT_EQ(errorOf([] { rt::Day(Date{std::nan("")}); }), 6);
 }
 
 TEST_F(ClockTest, TimeSerialIsAFractionOfADayAndCarries) {
@@ -195,8 +187,8 @@ TEST_F(ClockTest, WeekdayCountsFromTheChosenFirstDay) {
         SCOPED_TRACE(testing::Message() << c.date.value << " from " << c.first);
         EXPECT_EQ(rt::Weekday(c.date, c.first), c.weekday);
     }
-    EXPECT_EQ(raisedNumber([&] { rt::Weekday(monday, 8); }), 5);
-    EXPECT_EQ(raisedNumber([&] { rt::Weekday(monday, -1); }), 5);
+    EXPECT_EQ(errorOf([&] { rt::Weekday(monday, 8); }), 5);
+    EXPECT_EQ(errorOf([&] { rt::Weekday(monday, -1); }), 5);
 }
 
 TEST_F(ClockTest, AnInjectedClockDrivesNowTodayTimeAndTimer) {
@@ -217,7 +209,7 @@ TEST_F(ClockTest, AnInjectedClockDrivesNowTodayTimeAndTimer) {
     EXPECT_EQ(rt::Second(rt::Now()), 3);
 
     rt::setClock([] { return Date{1e9}; });
-    EXPECT_EQ(raisedNumber([] { rt::Now(); }), 6);
+    EXPECT_EQ(errorOf([] { rt::Now(); }), 6);
     rt::setClock(nullptr);
     EXPECT_GT(rt::Year(rt::Now()), 2000);
 }
@@ -287,8 +279,8 @@ TEST_F(ClockTest, AnInjectedRandomSourceAnswersInsteadOfTheGenerator) {
     EXPECT_EQ(rt::Rnd(), 0.0);
     EXPECT_EQ(rt::Rnd(), 0.999);
     EXPECT_EQ(rt::Rnd(), 0.5);
-    EXPECT_EQ(raisedNumber([] { rt::Rnd(); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::Rnd(); }), 5);
+    EXPECT_EQ(errorOf([] { rt::Rnd(); }), 5);
+    EXPECT_EQ(errorOf([] { rt::Rnd(); }), 5);
 
     rt::resetRandomSource();
     rt::Randomize(7);

@@ -7,6 +7,7 @@
 
 #include "rt/error.h"
 #include "rt/text.h"
+#include "testsupport/errors.h"
 
 using rt::Collection;
 using rt::Str;
@@ -14,15 +15,7 @@ using rt::Variant;
 
 namespace {
 
-template <class F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // The items as texts, in order.
 std::vector<Str> texts(const Collection& c) {

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,8 @@
 #include "rt/faults.h"
 #include "rt/path.h"
 #include "rt/text.h"
+#include "testsupport/errors.h"
+#include "testsupport/files.h"
 
 namespace {
 
@@ -26,24 +26,10 @@ using rt::Access;
 using rt::Lock;
 using rt::OpenMode;
 using rt::Str;
-
-template <class F>
-int raisedNumber(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 class FileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "rt_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
     void TearDown() override {
         rt::faults::disarm();
         try {
@@ -51,21 +37,13 @@ class FileTest : public ::testing::Test {
         } catch (...) {
         }
         rt::setDriveMap(u"");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
-    std::string host(const std::string& name) const { return (dir_ / name).string(); }
+    std::string host(const std::string& name) const { return temp_.host(name); }
     Str path(const std::string& name) const { return rt::fromUtf8(host(name)); }
 
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(host(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(host(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void write(const std::string& name, const std::string& bytes) const { temp_.write(name, bytes); }
+    std::string read(const std::string& name) const { return testsupport::readAll(host(name)); }
     bool exists(const std::string& name) const { return fs::exists(host(name)); }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -74,7 +52,8 @@ class FileTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    testsupport::TempDir temp_{"rt_file"};
+    const fs::path& dir_ = temp_.path();
 };
 
 // ---------------------------------------------------------------- text input
@@ -111,7 +90,7 @@ TEST_F(FileTest, LineInputEndsLinesAtCrLfCrOrLfAndEofTurnsTrueWithTheLastLine) {
             EXPECT_EQ(rt::Eof(1), i + 1 == c.lines.size()) << "after line " << i;
         }
         EXPECT_TRUE(rt::Eof(1));
-        EXPECT_EQ(raisedNumber([] { rt::LineInput(1); }), 62);
+        EXPECT_EQ(errorOf([] { rt::LineInput(1); }), 62);
         rt::Close(1);
     }
 }
@@ -123,12 +102,12 @@ TEST_F(FileTest, InputCharsReadsLineEndsAsCharactersAndRefusesToReadPastTheEnd) 
     while (!rt::Eof(1)) chars.push_back(rt::InputChars(1, 1));
     EXPECT_EQ(chars, (std::vector<Str>{u"a", u"\r", u"\n", u"b"}));
     EXPECT_EQ(rt::InputChars(1, 0), u"");
-    EXPECT_EQ(raisedNumber([] { rt::InputChars(1, 1); }), 62);
-    EXPECT_EQ(raisedNumber([] { rt::InputChars(1, -1); }), 5);
+    EXPECT_EQ(errorOf([] { rt::InputChars(1, 1); }), 62);
+    EXPECT_EQ(errorOf([] { rt::InputChars(1, -1); }), 5);
 
     // A read that would pass the end consumes nothing.
     rt::Seek(1, 2);
-    EXPECT_EQ(raisedNumber([] { rt::InputChars(1, 4); }), 62);
+    EXPECT_EQ(errorOf([] { rt::InputChars(1, 4); }), 62);
     EXPECT_EQ(rt::InputChars(1, 3), u"\r\nb");
 }
 
@@ -142,7 +121,7 @@ TEST_F(FileTest, SeekPositionsATextReadAtAByte) {
     EXPECT_EQ(rt::Seek(3), 12);
     rt::Seek(3, 1);
     EXPECT_EQ(rt::LineInput(3), u"H");
-    EXPECT_EQ(raisedNumber([] { rt::Seek(3, 0); }), 63);
+    EXPECT_EQ(errorOf([] { rt::Seek(3, 0); }), 63);
 }
 
 // ---------------------------------------------------------------- text output
@@ -180,18 +159,18 @@ TEST_F(FileTest, OutputEmptiesAFileAndAppendAddsAtItsEnd) {
 
 TEST_F(FileTest, FileNumbersOutsideTheTableOrNotOpenAreBadFileNumbers) {
     write("f.txt", "x");
-    EXPECT_EQ(raisedNumber([&] { rt::Open(path("f.txt"), OpenMode::Input, 0); }), 52);
-    EXPECT_EQ(raisedNumber([&] { rt::Open(path("f.txt"), OpenMode::Input, 512); }), 52);
-    EXPECT_EQ(raisedNumber([&] { rt::Open(path("f.txt"), OpenMode::Input, -1); }), 52);
-    EXPECT_EQ(raisedNumber([] { rt::LineInput(7); }), 52);
-    EXPECT_EQ(raisedNumber([] { rt::LOF(7); }), 52);
-    EXPECT_EQ(raisedNumber([] { rt::Eof(7); }), 52);
-    EXPECT_EQ(raisedNumber([] { rt::Print(7, u"x"); }), 52);
-    EXPECT_EQ(raisedNumber([] { rt::Close(7); }), 0);
-    EXPECT_EQ(raisedNumber([] { rt::Close(0); }), 52);
+    EXPECT_EQ(errorOf([&] { rt::Open(path("f.txt"), OpenMode::Input, 0); }), 52);
+    EXPECT_EQ(errorOf([&] { rt::Open(path("f.txt"), OpenMode::Input, 512); }), 52);
+    EXPECT_EQ(errorOf([&] { rt::Open(path("f.txt"), OpenMode::Input, -1); }), 52);
+    EXPECT_EQ(errorOf([] { rt::LineInput(7); }), 52);
+    EXPECT_EQ(errorOf([] { rt::LOF(7); }), 52);
+    EXPECT_EQ(errorOf([] { rt::Eof(7); }), 52);
+    EXPECT_EQ(errorOf([] { rt::Print(7, u"x"); }), 52);
+    EXPECT_EQ(errorOf([] { rt::Close(7); }), 0);
+    EXPECT_EQ(errorOf([] { rt::Close(0); }), 52);
 
     rt::Open(path("f.txt"), OpenMode::Input, 511);
-    EXPECT_EQ(raisedNumber([&] { rt::Open(path("f.txt"), OpenMode::Input, 511); }), 55);
+    EXPECT_EQ(errorOf([&] { rt::Open(path("f.txt"), OpenMode::Input, 511); }), 55);
 }
 
 TEST_F(FileTest, FreeFileAnswersTheLowestFreeNumberUpTo255) {
@@ -202,7 +181,7 @@ TEST_F(FileTest, FreeFileAnswersTheLowestFreeNumberUpTo255) {
     EXPECT_EQ(rt::FreeFile(), 2);
     for (int16_t n = 2; n <= 255; ++n)
         if (n != 3) rt::Open(path("f.txt"), OpenMode::Input, n);
-    EXPECT_EQ(raisedNumber([] { rt::FreeFile(); }), 67);
+    EXPECT_EQ(errorOf([] { rt::FreeFile(); }), 67);
     rt::Close(200);
     EXPECT_EQ(rt::FreeFile(), 200);
 }
@@ -234,7 +213,7 @@ TEST_F(FileTest, OperationsOutsideTheirModeRaiseBadFileMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt::Open(path("f.bin"), c.mode, c.access, Lock::Shared, 1);
-        EXPECT_EQ(raisedNumber(c.op), c.error);
+        EXPECT_EQ(errorOf(c.op), c.error);
         rt::Close(1);
     }
     EXPECT_EQ(read("f.bin"), "0123456789");
@@ -263,10 +242,10 @@ TEST_F(FileTest, OpenFailuresRaiseTheRuntimeNumbers) {
     write("f.txt", "keep");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(raisedNumber([&] { rt::Open(path(c.file), c.mode, c.access, Lock::Shared, 1); }),
+        EXPECT_EQ(errorOf([&] { rt::Open(path(c.file), c.mode, c.access, Lock::Shared, 1); }),
                   c.error);
     }
-    EXPECT_EQ(raisedNumber([] { rt::Open(u"", OpenMode::Input, 1); }), 75);
+    EXPECT_EQ(errorOf([] { rt::Open(u"", OpenMode::Input, 1); }), 75);
     EXPECT_FALSE(exists("none.bin"));
     EXPECT_EQ(read("f.txt"), "keep");
     EXPECT_EQ(rt::FreeFile(), 1);
@@ -308,8 +287,8 @@ TEST_F(FileTest, BinaryGetAndPutUseOneBasedPositions) {
 
     rt::Put(1, rt::LOF(1) + 1, "!");  // appended
     rt::Put(1, "?");                  // at the current position
-    EXPECT_EQ(raisedNumber([&] { rt::Get(1, 0, two); }), 63);
-    EXPECT_EQ(raisedNumber([] { rt::Put(1, -3, "x"); }), 63);
+    EXPECT_EQ(errorOf([&] { rt::Get(1, 0, two); }), 63);
+    EXPECT_EQ(errorOf([] { rt::Put(1, -3, "x"); }), 63);
     rt::Close(1);
     EXPECT_EQ(read("b.bin"), std::string("hello\0\0\0\0X!?", 12));
 }
@@ -323,10 +302,10 @@ TEST_F(FileTest, RandomRecordsArePositionedByRecordNumber) {
     EXPECT_EQ(rt::Get(1, 2, rec), 4);
     EXPECT_EQ(rec, "abcd");
     EXPECT_EQ(rt::Loc(1), 2);
-    EXPECT_EQ(raisedNumber([] { rt::Put(1, 3, "12345"); }), 59);
+    EXPECT_EQ(errorOf([] { rt::Put(1, 3, "12345"); }), 59);
     rt::Close(1);
     EXPECT_EQ(read("r.dat"), "wxyzabcd");
-    EXPECT_EQ(raisedNumber([&] {
+    EXPECT_EQ(errorOf([&] {
                   rt::Open(path("r.dat"), OpenMode::Random, Access::Default, Lock::Shared, 1, -1);
               }),
               59);
@@ -412,7 +391,7 @@ TEST_F(FileTest, LocksAndRewritesExcludeASecondOpenInTheSameProgram) {
         write("f.txt", "keep\r\n");
         rt::Open(path("f.txt"), c.first.mode, c.first.access, c.first.lock, 1);
         if (c.first.mode == OpenMode::Output) rt::Print(1, u"mine");
-        EXPECT_EQ(raisedNumber([&] {
+        EXPECT_EQ(errorOf([&] {
                       rt::Open(path("f.txt"), c.second.mode, c.second.access, c.second.lock, 2);
                   }),
                   c.error);
@@ -515,12 +494,12 @@ TEST_F(FileTest, FileGuardClosesItsNumber) {
     rt::FileGuard a(1);
     rt::Open(path("f.txt"), OpenMode::Input, 2);
     a = rt::FileGuard(2);  // closes 1, guards 2
-    EXPECT_EQ(raisedNumber([] { rt::LOF(1); }), 52);
+    EXPECT_EQ(errorOf([] { rt::LOF(1); }), 52);
     EXPECT_EQ(rt::LOF(2), 1);
     a.reset();
-    EXPECT_EQ(raisedNumber([] { rt::LOF(2); }), 52);
+    EXPECT_EQ(errorOf([] { rt::LOF(2); }), 52);
 
-    EXPECT_EQ(raisedNumber([&] { rt::FileGuard::open(path("none.txt"), OpenMode::Input); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::FileGuard::open(path("none.txt"), OpenMode::Input); }), 53);
     EXPECT_EQ(rt::FreeFile(), 1);
 }
 
@@ -545,16 +524,16 @@ TEST_F(FileTest, FileCopyCopiesEveryByteOverTheTarget) {
 TEST_F(FileTest, FileCopyFailures) {
     write("src.txt", "abc");
     ::mkdir(host("sub").c_str(), 0777);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("none.txt"), path("x.txt")); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("src.txt"), path("nodir/x.txt")); }), 76);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("sub"), path("x.txt")); }), 75);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("src.txt"), path("sub")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("none.txt"), path("x.txt")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("nodir/x.txt")); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("sub"), path("x.txt")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("sub")); }), 75);
     rt::Open(path("src.txt"), OpenMode::Input, 1);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("src.txt"), path("x.txt")); }), 70);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("x.txt")); }), 70);
     rt::Close(1);
     write("dst.txt", "held");
     rt::Open(path("dst.txt"), OpenMode::Input, 1);
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("src.txt"), path("dst.txt")); }), 70);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("dst.txt")); }), 70);
     rt::Close(1);
     EXPECT_EQ(read("dst.txt"), "held");
     EXPECT_FALSE(exists("x.txt"));
@@ -563,7 +542,7 @@ TEST_F(FileTest, FileCopyFailures) {
 TEST_F(FileTest, AFileCopyThatFailsPartWayLeavesNoHalfCopy) {
     write("src.bin", std::string(300000, 'z'));
     rt::faults::arm(rt::faults::Op::Write, 61, 1);  // the second block fails
-    EXPECT_EQ(raisedNumber([&] { rt::FileCopy(path("src.bin"), path("dst.bin")); }), 61);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.bin"), path("dst.bin")); }), 61);
     EXPECT_FALSE(exists("dst.bin"));
     EXPECT_EQ(read("src.bin"), std::string(300000, 'z'));
     EXPECT_EQ(rt::FreeFile(), 1);
@@ -574,13 +553,13 @@ TEST_F(FileTest, KillDeletesFilesOnly) {
     ::mkdir(host("sub").c_str(), 0777);
     rt::Kill(path("f.txt"));
     EXPECT_FALSE(exists("f.txt"));
-    EXPECT_EQ(raisedNumber([&] { rt::Kill(path("f.txt")); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::Kill(path("nodir/f.txt")); }), 53);
-    EXPECT_EQ(raisedNumber([] { rt::Kill(u""); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::Kill(path("sub")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::Kill(path("f.txt")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::Kill(path("nodir/f.txt")); }), 53);
+    EXPECT_EQ(errorOf([] { rt::Kill(u""); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::Kill(path("sub")); }), 75);
     write("open.txt", "x");
     rt::Open(path("open.txt"), OpenMode::Input, 1);
-    EXPECT_EQ(raisedNumber([&] { rt::Kill(path("open.txt")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::Kill(path("open.txt")); }), 75);
     rt::Close(1);
     rt::Kill(path("open.txt"));
     EXPECT_FALSE(exists("open.txt"));
@@ -612,9 +591,9 @@ TEST_F(FileTest, FileLenAndGetAttr) {
         EXPECT_EQ(rt::FileLen(path(c.name)), c.len);
         EXPECT_EQ(rt::GetAttr(path(c.name)), c.attr);
     }
-    EXPECT_EQ(raisedNumber([&] { rt::FileLen(path("none")); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::GetAttr(path("none")); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::GetAttr(path("nodir/none")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::FileLen(path("none")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::GetAttr(path("none")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::GetAttr(path("nodir/none")); }), 53);
 }
 
 TEST_F(FileTest, NameRenamesWithoutReplacing) {
@@ -624,16 +603,16 @@ TEST_F(FileTest, NameRenamesWithoutReplacing) {
     rt::Name(path("a.txt"), path("c.txt"));
     EXPECT_FALSE(exists("a.txt"));
     EXPECT_EQ(read("c.txt"), "a");
-    EXPECT_EQ(raisedNumber([&] { rt::Name(path("c.txt"), path("b.txt")); }), 58);
+    EXPECT_EQ(errorOf([&] { rt::Name(path("c.txt"), path("b.txt")); }), 58);
     EXPECT_EQ(read("b.txt"), "b");
     EXPECT_EQ(read("c.txt"), "a");
-    EXPECT_EQ(raisedNumber([&] { rt::Name(path("none.txt"), path("d.txt")); }), 53);
-    EXPECT_EQ(raisedNumber([&] { rt::Name(path("c.txt"), path("nodir/d.txt")); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::Name(path("none.txt"), path("d.txt")); }), 53);
+    EXPECT_EQ(errorOf([&] { rt::Name(path("c.txt"), path("nodir/d.txt")); }), 76);
     rt::Name(path("c.txt"), path("sub/c.txt"));
     rt::Name(path("sub"), path("folder"));
     EXPECT_EQ(read("folder/c.txt"), "a");
     rt::Open(path("b.txt"), OpenMode::Input, 1);
-    EXPECT_EQ(raisedNumber([&] { rt::Name(path("b.txt"), path("e.txt")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::Name(path("b.txt"), path("e.txt")); }), 75);
     rt::Close(1);
     rt::Name(path("b.txt"), path("b.txt"));  // the same file: nothing to do
     EXPECT_EQ(read("b.txt"), "b");
@@ -666,13 +645,13 @@ TEST_F(FileTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt::faults::arm(c.op, c.error);
-        EXPECT_EQ(raisedNumber([&] { rt::replaceFileAtomically(path("k.ini"), "new"); }), c.error);
+        EXPECT_EQ(errorOf([&] { rt::replaceFileAtomically(path("k.ini"), "new"); }), c.error);
         EXPECT_EQ(read("k.ini"), "old");
         EXPECT_EQ(entries(), std::vector<std::string>{"k.ini"});
     }
-    EXPECT_EQ(raisedNumber([&] { rt::replaceFileAtomically(path("nodir/k.ini"), "new"); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::replaceFileAtomically(path("nodir/k.ini"), "new"); }), 76);
     rt::Open(path("k.ini"), OpenMode::Input, 1);
-    EXPECT_EQ(raisedNumber([&] { rt::replaceFileAtomically(path("k.ini"), "new"); }), 70);
+    EXPECT_EQ(errorOf([&] { rt::replaceFileAtomically(path("k.ini"), "new"); }), 70);
     rt::Close(1);
     EXPECT_EQ(read("k.ini"), "old");
 }
@@ -680,16 +659,16 @@ TEST_F(FileTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
 TEST_F(FileTest, MkDirAndRmDir) {
     rt::MkDir(path("d"));
     EXPECT_EQ(rt::GetAttr(path("d")), rt::vbDirectory);
-    EXPECT_EQ(raisedNumber([&] { rt::MkDir(path("d")); }), 75);
-    EXPECT_EQ(raisedNumber([&] { rt::MkDir(path("nodir/d")); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::MkDir(path("d")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::MkDir(path("nodir/d")); }), 76);
     write("d/f.txt", "x");
-    EXPECT_EQ(raisedNumber([&] { rt::RmDir(path("d")); }), 75);
+    EXPECT_EQ(errorOf([&] { rt::RmDir(path("d")); }), 75);
     rt::Kill(path("d/f.txt"));
     rt::RmDir(path("d"));
     EXPECT_FALSE(exists("d"));
-    EXPECT_EQ(raisedNumber([&] { rt::RmDir(path("d")); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::RmDir(path("d")); }), 76);
     write("f.txt", "x");
-    EXPECT_EQ(raisedNumber([&] { rt::RmDir(path("f.txt")); }), 76);
+    EXPECT_EQ(errorOf([&] { rt::RmDir(path("f.txt")); }), 76);
 }
 
 TEST_F(FileTest, FileExistsForFilesAndFolders) {
@@ -757,9 +736,9 @@ TEST_F(FileTest, ArmedFaultsFailTheChosenOperationWithTheChosenNumber) {
         rt::Open(path("in.txt"), OpenMode::Input, 1);
         rt::Open(path("out.txt"), OpenMode::Output, 2);
         rt::faults::arm(c.op, c.error, 1);
-        EXPECT_EQ(raisedNumber(c.call), 0);        // the first call goes through
-        EXPECT_EQ(raisedNumber(c.call), c.error);  // the second fails
-        EXPECT_EQ(raisedNumber(c.call), 0);        // and the fault is spent
+        EXPECT_EQ(errorOf(c.call), 0);        // the first call goes through
+        EXPECT_EQ(errorOf(c.call), c.error);  // the second fails
+        EXPECT_EQ(errorOf(c.call), 0);        // and the fault is spent
         rt::CloseAll();
     }
 }
@@ -769,13 +748,13 @@ TEST_F(FileTest, AFaultArmedAlwaysFailsUntilDisarmed) {
     rt::faults::arm(Op::Open, 70, 0, rt::faults::always);
     rt::faults::arm(Op::Write, 61, 0, 2);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(raisedNumber([&] { rt::Open(path("f.txt"), OpenMode::Output, 1); }), 70);
+        EXPECT_EQ(errorOf([&] { rt::Open(path("f.txt"), OpenMode::Output, 1); }), 70);
     EXPECT_FALSE(exists("f.txt"));  // a failed open makes nothing
     rt::faults::disarm(Op::Open);
     rt::Open(path("f.txt"), OpenMode::Output, 1);
-    EXPECT_EQ(raisedNumber([] { rt::Print(1, u"x"); }), 61);
-    EXPECT_EQ(raisedNumber([] { rt::Put(1, "x"); }), 54);  // wrong mode comes before the fault
-    EXPECT_EQ(raisedNumber([] { rt::PrintNoNewline(1, u"x"); }), 61);
+    EXPECT_EQ(errorOf([] { rt::Print(1, u"x"); }), 61);
+    EXPECT_EQ(errorOf([] { rt::Put(1, "x"); }), 54);  // wrong mode comes before the fault
+    EXPECT_EQ(errorOf([] { rt::PrintNoNewline(1, u"x"); }), 61);
     rt::Print(1, u"ok");
     rt::faults::arm(Op::Write, 57, 0, rt::faults::always);
     rt::faults::disarm();
@@ -783,9 +762,9 @@ TEST_F(FileTest, AFaultArmedAlwaysFailsUntilDisarmed) {
     rt::Close(1);
     EXPECT_EQ(read("f.txt"), "ok\r\nok\r\n");
 
-    EXPECT_EQ(raisedNumber([] { rt::faults::arm(Op::Read, 0); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::faults::arm(Op::Read, 57, -1); }), 5);
-    EXPECT_EQ(raisedNumber([] { rt::faults::arm(Op::Read, 57, 0, 0); }), 5);
+    EXPECT_EQ(errorOf([] { rt::faults::arm(Op::Read, 0); }), 5);
+    EXPECT_EQ(errorOf([] { rt::faults::arm(Op::Read, 57, -1); }), 5);
+    EXPECT_EQ(errorOf([] { rt::faults::arm(Op::Read, 57, 0, 0); }), 5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "rt/error.h"
 #include "rt/text.h"
+#include "testsupport/errors.h"
 
 using rt::Currency;
 using rt::Date;
@@ -16,16 +17,7 @@ using rt::Str;
 
 namespace {
 
-// The runtime error number a call raises, 0 when it raises none.
-template <class F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

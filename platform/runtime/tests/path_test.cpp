@@ -10,6 +10,8 @@
 #include "rt/error.h"
 #include "rt/path.h"
 #include "rt/text.h"
+#include "testsupport/env.h"
+#include "testsupport/files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,21 +21,14 @@ namespace {
 class PathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "m817-path-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
         fs::create_directories(base + "/Datos/Sub Carpeta");
         fs::create_directories(base + "/A\xc3\xb1o");  // "Año" in UTF-8
         std::ofstream(base + "/Datos/Fichero.Txt") << "x";
         std::ofstream(base + "/Datos/Sub Carpeta/KX817.wmf") << "x";
-        rt::setDriveMap(u"D=" + rt::fromUtf8(base));
     }
-    void TearDown() override {
-        rt::setDriveMap(u"");
-        std::error_code ec;
-        fs::remove_all(base, ec);
-    }
-    std::string base;
+    testsupport::TempDir temp_{"m817-path"};
+    std::string base = temp_.path().string();
+    testsupport::ScopedDriveMap drives_{u"D=" + rt::fromUtf8(base)};
 };
 
 TEST_F(PathTest, DrivePathsMatchExactlyThenWithoutCaseWithEitherSeparator) {

@@ -11,21 +11,12 @@
 
 #include "rt/error.h"
 #include "rt/text.h"
+#include "testsupport/errors.h"
 
 namespace {
 
 using rt::Str;
-
-// Number of the rt::Error the call raises, 0 when it returns.
-template <class F>
-int raisedNumber(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 std::string utf16le(std::u16string_view s) {
     std::string out;
@@ -264,7 +255,7 @@ TEST(Substrings, InvalidArgumentsRaise5) {
         {"ChrW -32769", 5, [&] { rt::ChrW(-32769); }},
         {"AscW empty", 5, [&] { rt::AscW(u""); }},
     };
-    for (const auto& t : cases) EXPECT_EQ(raisedNumber(t.call), t.number) << t.what;
+    for (const auto& t : cases) EXPECT_EQ(errorOf(t.call), t.number) << t.what;
 
     try {
         rt::Mid(s, 0);

@@ -9,6 +9,7 @@
 
 #include "rt/error.h"
 #include "rt/text.h"
+#include "testsupport/errors.h"
 
 using rt::Currency;
 using rt::Date;
@@ -18,15 +19,7 @@ using rt::VarType;
 
 namespace {
 
-template <class F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // Counts live instances, so that tests see every reference dropped.
 class Probe : public virtual rt::Object {

@@ -357,7 +357,7 @@ TEST(ManejadorTxt, RepeatedColumnNames) {
         EXPECT_EQ(b.style, 10);
     }
 
-    boxes.rec->boxes.clear();
+    boxes.boxes().clear();
     ASSERT_TRUE(t.booIniciar(u"data/tipadas_repetidas.tab"));
     // The header stops at the second typed "A": listed, and nothing after it.
     EXPECT_EQ(t.intNum_Campos(), 3);

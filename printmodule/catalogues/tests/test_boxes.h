@@ -1,16 +1,17 @@
 // Records every message box a test causes.
 #pragma once
 
-#include <memory>
+#include "testsupport/boxes.h"
+#include "valfaults.h"
 
-#include "ui/msgbox.h"
+using BoxRecorder = testsupport::RecordedBoxes;
 
-struct BoxRecorder {
-    std::shared_ptr<ui::RecordingBackend> rec = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous = ui::setMsgBoxBackend(rec);
-    BoxRecorder() = default;
-    BoxRecorder(const BoxRecorder&) = delete;
-    BoxRecorder& operator=(const BoxRecorder&) = delete;
-    ~BoxRecorder() { ui::setMsgBoxBackend(previous); }
-    const std::vector<ui::BoxRecord>& boxes() const { return rec->boxes; }
+// Records the boxes of a validator's test and disarms its fault points at
+// the end.
+class Grabadora : public testsupport::RecordedBoxes {
+public:
+    Grabadora() = default;
+    ~Grabadora() { valcore::faults::disarm(); }
+    Grabadora(const Grabadora&) = delete;
+    Grabadora& operator=(const Grabadora&) = delete;
 };

@@ -8,7 +8,7 @@
 #include "../include/clsValBanco.h"
 #include "general/src/clsValBanco.h"
 #include "rt/object.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 
 namespace {
 
@@ -40,13 +40,10 @@ bool generalValid(const Str& banco, const Str& sucursal, const Str& control, con
 
 class ValBancoBoth : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
-        EXPECT_TRUE(boxes_->boxes.empty());
-        ui::setMsgBoxBackend(previous_);
+        EXPECT_TRUE(boxes_.boxes().empty());
     }
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    BoxRecorder boxes_;
 };
 
 struct BothCase {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../include/clsValBanco.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -25,13 +25,10 @@ std::string narrow(const Str& s) {
 // Every test records boxes: a fault of a part must show none.
 class ValBancoPm : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = ui::setMsgBoxBackend(boxes_); }
     void TearDown() override {
-        EXPECT_TRUE(boxes_->boxes.empty()) << "a box was shown: " << narrow(boxes_->boxes[0].title);
-        ui::setMsgBoxBackend(previous_);
+        EXPECT_TRUE(boxes_.boxes().empty()) << "a box was shown: " << narrow(boxes_.boxes()[0].title);
     }
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_;
+    BoxRecorder boxes_;
 };
 
 struct Account {
@@ -372,19 +369,15 @@ TEST_F(ValBancoPm, DigitsFollowTheCurrentParts) {
 // report show the class box and leave code 100; the setters end silently.
 class ValBancoPmFaults : public ::testing::Test {
   protected:
-    void TearDown() override {
-        valcore::faults::disarm();
-        ui::setMsgBoxBackend(previous_);
-    }
+    void TearDown() override { valcore::faults::disarm(); }
     void expectOneBox(const Str& prompt, const Str& title) {
-        ASSERT_EQ(boxes_->boxes.size(), 1u);
-        EXPECT_EQ(boxes_->boxes[0].prompt, prompt);
-        EXPECT_EQ(boxes_->boxes[0].style, 10);
-        EXPECT_EQ(boxes_->boxes[0].title, title);
-        boxes_->boxes.clear();
+        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_EQ(boxes_.boxes()[0].prompt, prompt);
+        EXPECT_EQ(boxes_.boxes()[0].style, 10);
+        EXPECT_EQ(boxes_.boxes()[0].title, title);
+        boxes_.boxes().clear();
     }
-    std::shared_ptr<ui::RecordingBackend> boxes_ = std::make_shared<ui::RecordingBackend>();
-    std::shared_ptr<ui::MsgBoxBackend> previous_ = ui::setMsgBoxBackend(boxes_);
+    BoxRecorder boxes_;
 };
 
 TEST_F(ValBancoPmFaults, ComputationFailsWhileCheckingTheLastPart) {
@@ -403,7 +396,7 @@ TEST_F(ValBancoPmFaults, ComputationFailsWhileCheckingTheLastPart) {
     // A new control part forms the whole again: code cleared, digits back.
     v.strControl(u"6");
     v.strControl(u"06");
-    EXPECT_TRUE(boxes_->boxes.empty());
+    EXPECT_TRUE(boxes_.boxes().empty());
     EXPECT_EQ(v.intError(), 0);
     EXPECT_TRUE(v.booVal_Correcto());
     EXPECT_EQ(v.strDigitos_Control(), u"06");
@@ -422,14 +415,14 @@ TEST_F(ValBancoPmFaults, GettersOfTheFlagsReport) {
         SCOPED_TRACE(narrow(c.title));
         clsValBanco v;
         for (int p = 0; p < 4; ++p) give(v, p, kEjemplo);
-        ASSERT_TRUE(boxes_->boxes.empty());
+        ASSERT_TRUE(boxes_.boxes().empty());
         valcore::faults::arm(c.step, 5);
         EXPECT_FALSE((v.*c.getter)());
         expectOneBox(u"[5]:Invalid procedure call or argument", c.title);
         EXPECT_EQ(v.intError(), 100);
         // The flags themselves are untouched.
         EXPECT_TRUE((v.*c.getter)());
-        EXPECT_TRUE(boxes_->boxes.empty());
+        EXPECT_TRUE(boxes_.boxes().empty());
     }
 }
 
@@ -441,7 +434,7 @@ TEST_F(ValBancoPmFaults, SettersEndSilently) {
         clsValBanco v;
         valcore::faults::arm(steps[part], 7);
         for (int p = 0; p < 4; ++p) give(v, p, kEjemplo);
-        EXPECT_TRUE(boxes_->boxes.empty());
+        EXPECT_TRUE(boxes_.boxes().empty());
         EXPECT_EQ(v.intError(), 0);
         const Str held[] = {v.strBanco(), v.strSucursal(), v.strControl(), v.strCuenta()};
         EXPECT_EQ(held[part], u"");

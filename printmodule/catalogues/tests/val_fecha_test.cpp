@@ -494,7 +494,7 @@ TYPED_TEST(ValFecha, CadaMiembroInformaConSuTitulo) {
         auto v = TypeParam::nuevo();
         v->strValor(u"05/06/2004");
         ASSERT_TRUE(v->booVal_Correcto());
-        this->boxes_.rec->boxes.clear();
+        this->boxes_.boxes().clear();
         valcore::faults::arm(m.titulo, 5);
         EXPECT_TRUE(m.respondeVacio(*v));
         valcore::faults::disarm();
@@ -513,7 +513,7 @@ TYPED_TEST(ValFecha, FallosDelAnalisis) {
     for (const Str& paso : {tag + u"Analizar", tag + u"Analizar_Dia", tag + u"Analizar_Mes",
                             tag + u"Analizar_Ano", Str(u"Let_strValor")}) {
         SCOPED_TRACE(narrow(paso));
-        this->boxes_.rec->boxes.clear();
+        this->boxes_.boxes().clear();
         auto v = TypeParam::nuevo();
         valcore::faults::arm(paso, 6);
         v->strValor(u"05/06/2004");

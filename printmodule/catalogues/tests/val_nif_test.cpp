@@ -12,7 +12,7 @@
 #include "general/src/clsValNIF.h"
 #include "printmodule/catalogues/include/clsValNIF.h"
 #include "rt/text.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -20,33 +20,6 @@ namespace {
 std::string u8(const std::u16string& s) {
     return rt::toUtf8(s);
 }
-
-// Records the boxes; optionally calls a probe while each box is up.
-struct Cajas : ui::MsgBoxBackend {
-    std::vector<ui::BoxRecord> boxes;
-    std::function<void()> probe;
-    int32_t show(const ui::Str& prompt, int32_t style, const ui::Str& title) override {
-        boxes.push_back({prompt, style, title});
-        if (probe) probe();
-        return ui::vbOK;
-    }
-};
-
-class Grabadora {
-  public:
-    Grabadora() : cajas_(std::make_shared<Cajas>()), previa_(ui::setMsgBoxBackend(cajas_)) {}
-    ~Grabadora() {
-        ui::setMsgBoxBackend(previa_);
-        valcore::faults::disarm();
-    }
-    Grabadora(const Grabadora&) = delete;
-    Grabadora& operator=(const Grabadora&) = delete;
-    Cajas* operator->() { return cajas_.get(); }
-
-  private:
-    std::shared_ptr<Cajas> cajas_;
-    std::shared_ptr<ui::MsgBoxBackend> previa_;
-};
 
 // The kind getters that both versions have, by class and letter.
 template <class P>
@@ -250,7 +223,7 @@ TYPED_TEST(ValNif, TablaDeIdentificadores) {
         EXPECT_EQ(u8(v->strDigito_Control()), u8(f.digito));
         for (const auto& k : kinds)
             EXPECT_EQ(k.leer(v), k.clase == f.clase_hallada && k.letra == f.tipo) << k.nombre;
-        EXPECT_TRUE(cajas->boxes.empty());
+        EXPECT_TRUE(cajas.boxes().empty());
     }
 }
 
@@ -418,20 +391,20 @@ TYPED_TEST(ValNif, ErroresDeEjecucion) {
         Grabadora cajas;
         auto v = TypeParam::crear();
         std::vector<int16_t> durante;
-        cajas->probe = [&] { durante.push_back(v->intError()); };
+        cajas.probe([&] { durante.push_back(v->intError()); });
         valcore::faults::arm(titulo, 13);
         v->strValor(c.texto);
         EXPECT_EQ(v->booVal_Correcto(), c.val);
         EXPECT_EQ(v->intError(), c.error);
         EXPECT_EQ(v->strValor(), c.guardado);
         if (!c.caja) {
-            EXPECT_TRUE(cajas->boxes.empty());
+            EXPECT_TRUE(cajas.boxes().empty());
             continue;
         }
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), u8(titulo));
-        EXPECT_EQ(u8(cajas->boxes[0].prompt), "[13]:Type mismatch");
-        EXPECT_EQ(cajas->boxes[0].style, 10);
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), u8(titulo));
+        EXPECT_EQ(u8(cajas.boxes()[0].prompt), "[13]:Type mismatch");
+        EXPECT_EQ(cajas.boxes()[0].style, 10);
         // The print module records the code before its box, the general
         // library after it.
         EXPECT_EQ(durante,
@@ -465,7 +438,7 @@ TYPED_TEST(ValNif, LecturasSilenciosas) {
     EXPECT_FALSE(v->booDesconocido());
     EXPECT_EQ(v->intError(), 0);
     EXPECT_TRUE(v->booVal_Correcto());
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 // What only the print module's version makes public.

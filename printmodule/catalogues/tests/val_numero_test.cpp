@@ -14,7 +14,7 @@
 #include "printmodule/catalogues/include/clsValNumero.h"
 #include "rt/text.h"
 #include "rt/variant.h"
-#include "ui/msgbox.h"
+#include "test_boxes.h"
 #include "valfaults.h"
 
 namespace {
@@ -22,35 +22,6 @@ namespace {
 std::string u8(const std::u16string& s) {
     return rt::toUtf8(s);
 }
-
-// Records the boxes; optionally calls a probe while each box is up, to see
-// what the validator holds at that moment.
-struct Cajas : ui::MsgBoxBackend {
-    std::vector<ui::BoxRecord> boxes;
-    std::function<void()> probe;
-    int32_t show(const ui::Str& prompt, int32_t style, const ui::Str& title) override {
-        boxes.push_back({prompt, style, title});
-        if (probe) probe();
-        return ui::vbOK;
-    }
-};
-
-class Grabadora {
-  public:
-    Grabadora() : cajas_(std::make_shared<Cajas>()), previa_(ui::setMsgBoxBackend(cajas_)) {}
-    ~Grabadora() {
-        ui::setMsgBoxBackend(previa_);
-        valcore::faults::disarm();
-    }
-    Grabadora(const Grabadora&) = delete;
-    Grabadora& operator=(const Grabadora&) = delete;
-    Cajas& operator*() { return *cajas_; }
-    Cajas* operator->() { return cajas_.get(); }
-
-  private:
-    std::shared_ptr<Cajas> cajas_;
-    std::shared_ptr<ui::MsgBoxBackend> previa_;
-};
 
 // The print module's version.
 struct Torvalen {
@@ -175,12 +146,12 @@ TYPED_TEST(ValNumero, TablaDeTextos) {
         // A fault of the text shows nothing; a run-time error shows the
         // analysis's box.
         if (f.error == kRT) {
-            ASSERT_EQ(cajas->boxes.size(), 1u);
-            EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Analizar");
-            EXPECT_EQ(u8(cajas->boxes[0].prompt), "[6]:Overflow");
-            EXPECT_EQ(cajas->boxes[0].style, 10);
+            ASSERT_EQ(cajas.boxes().size(), 1u);
+            EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Analizar");
+            EXPECT_EQ(u8(cajas.boxes()[0].prompt), "[6]:Overflow");
+            EXPECT_EQ(cajas.boxes()[0].style, 10);
         } else {
-            EXPECT_TRUE(cajas->boxes.empty());
+            EXPECT_TRUE(cajas.boxes().empty());
         }
     }
 }
@@ -195,7 +166,7 @@ TYPED_TEST(ValNumero, ValoresDeLasPartes) {
     v->strValor(u"9007199254740993");
     EXPECT_EQ(u8(v->strValor_Entero()), "9007199254740993");
     EXPECT_EQ(v->intNum_Enteros(), 16);
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 TYPED_TEST(ValNumero, SinTextoTodoVacio) {
@@ -220,7 +191,7 @@ TYPED_TEST(ValNumero, SinTextoTodoVacio) {
     EXPECT_EQ(v->intError(), 1);
     v->strValor(u"");
     EXPECT_EQ(v->intError(), 0);
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 TYPED_TEST(ValNumero, PositivoSoloConFormato) {
@@ -263,7 +234,7 @@ TYPED_TEST(ValNumero, EnteroConMiles) {
         v->strValor(c.texto);
         EXPECT_EQ(u8(TypeParam::miles(v, c.separador)), u8(c.esperado)) << u8(c.texto);
     }
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 TYPED_TEST(ValNumero, SeparadoresReanalizan) {
@@ -301,7 +272,7 @@ TYPED_TEST(ValNumero, SeparadoresReanalizan) {
     EXPECT_DOUBLE_EQ(w->dblValor_Numerico(), 3.25);
     w->strValor(u"3,25");
     EXPECT_EQ(w->intError(), 2);
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 // The report of a getter leaves the run-time code in the state, which only a
@@ -323,9 +294,9 @@ TYPED_TEST(ValNumero, MismoTextoOMismosSeparadoresNoReanalizan) {
     v->strSeparadores_Decimales_Validos(u",.");
     EXPECT_EQ(v->intError(), 0);
     EXPECT_TRUE(v->booFmt_Correcto());
-    ASSERT_EQ(cajas->boxes.size(), 1u);
-    EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Get_booEs_Cero");
-    EXPECT_EQ(u8(cajas->boxes[0].prompt), "[11]:Division by zero");
+    ASSERT_EQ(cajas.boxes().size(), 1u);
+    EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Get_booEs_Cero");
+    EXPECT_EQ(u8(cajas.boxes()[0].prompt), "[11]:Division by zero");
 }
 
 // Every reported member: its box title, the run-time code, the empty answer.
@@ -368,10 +339,10 @@ TYPED_TEST(ValNumero, InformeDeCadaMiembro) {
         valcore::faults::arm(c.titulo, 9);
         EXPECT_TRUE(c.vacio(v));
         EXPECT_EQ(v->intError(), TypeParam::kEjecucion);
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), u8(c.titulo));
-        EXPECT_EQ(u8(cajas->boxes[0].prompt), "[9]:Subscript out of range");
-        EXPECT_EQ(cajas->boxes[0].style, 10);
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), u8(c.titulo));
+        EXPECT_EQ(u8(cajas.boxes()[0].prompt), "[9]:Subscript out of range");
+        EXPECT_EQ(cajas.boxes()[0].style, 10);
         // The held number is still there once the fault has passed.
         EXPECT_TRUE(v->booFmt_Correcto());
         EXPECT_EQ(v->intNum_Enteros(), 4);
@@ -387,8 +358,8 @@ TYPED_TEST(ValNumero, InformeDeLosPasos) {
         v->strValor(u"7");
         EXPECT_EQ(v->intError(), TypeParam::kEjecucion);
         EXPECT_EQ(v->strValor(), u"");
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Let_strValor");
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Let_strValor");
         v->strValor(u"7");
         EXPECT_TRUE(v->booFmt_Correcto());
     }
@@ -398,8 +369,8 @@ TYPED_TEST(ValNumero, InformeDeLosPasos) {
         auto v = TypeParam::crear();
         valcore::faults::arm(u"[VALNUM10]Iniciar_Propiedades", 5);
         v->strValor(u"7");
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Iniciar_Propiedades");
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Iniciar_Propiedades");
         EXPECT_TRUE(v->booFmt_Correcto());
         EXPECT_EQ(v->intError(), 0);
     }
@@ -410,8 +381,8 @@ TYPED_TEST(ValNumero, InformeDeLosPasos) {
         v->strValor(u"1.5");
         valcore::faults::arm(u"[VALNUM10]Let_strSeparadores_Decimales_Validos", 5);
         v->strSeparadores_Decimales_Validos(u",");
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Let_strSeparadores_Decimales_Validos");
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Let_strSeparadores_Decimales_Validos");
         EXPECT_EQ(v->strSeparadores_Decimales_Validos(), u".,");
         EXPECT_EQ(v->intError(), TypeParam::kEjecucion);
     }
@@ -420,12 +391,12 @@ TYPED_TEST(ValNumero, InformeDeLosPasos) {
         Grabadora cajas;
         auto v = TypeParam::crear();
         std::vector<int16_t> durante;
-        cajas->probe = [&] { durante.push_back(v->intError()); };
+        cajas.probe([&] { durante.push_back(v->intError()); });
         valcore::faults::arm(u"[VALNUM10]Analizar", 5);
         v->strValor(u"7");
-        ASSERT_EQ(cajas->boxes.size(), 1u);
-        EXPECT_EQ(u8(cajas->boxes[0].title), "[VALNUM10]Analizar");
-        EXPECT_EQ(u8(cajas->boxes[0].prompt), "[5]:Invalid procedure call or argument");
+        ASSERT_EQ(cajas.boxes().size(), 1u);
+        EXPECT_EQ(u8(cajas.boxes()[0].title), "[VALNUM10]Analizar");
+        EXPECT_EQ(u8(cajas.boxes()[0].prompt), "[5]:Invalid procedure call or argument");
         EXPECT_EQ(durante, std::vector<int16_t>{0});
         EXPECT_EQ(v->intError(), TypeParam::kEjecucion);
         EXPECT_FALSE(v->booFmt_Correcto());
@@ -450,7 +421,7 @@ TYPED_TEST(ValNumero, LecturasSilenciosas) {
     EXPECT_EQ(v->strValor(), u"");
     EXPECT_EQ(v->strValor(), u"5");
     EXPECT_TRUE(v->booVal_Correcto());
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 // Only the print module's version lets a text begin with the separator.
@@ -487,7 +458,7 @@ TEST(ValNumeroTorvalen, CeroObligatorio) {
     EXPECT_TRUE(v.booFmt_Correcto());
     v.strSeparadores_Decimales_Validos(u".");
     EXPECT_EQ(v.intError(), 1);
-    EXPECT_TRUE(cajas->boxes.empty());
+    EXPECT_TRUE(cajas.boxes().empty());
 }
 
 }  // namespace
