@@ -154,3 +154,25 @@ TEST(Md5Results, ExtremeMarkLengths) {
         EXPECT_EQ(md5->strMarcaFichero(), u"");
     }
 }
+
+// A file past 2 GiB has a length the digest cannot take: both operations
+// refuse it with the overflow error, read none of it and write nothing.
+TEST_F(SealResults, FilePast2GiBIsRefused) {
+    const fs::path p = dir_.path() / "big.txt";
+    const std::uintmax_t size = (std::uintmax_t(1) << 31) + 100;
+    writeFile(p, "Z");
+    fs::resize_file(p, size);  // sparse
+    auto seal = rt::makeRef<clsVdmMD5>();
+    for (bool temporal : {true, false}) {
+        SCOPED_TRACE(temporal);
+        seal->booUtilizarTemporal(temporal);
+        EXPECT_FALSE(seal->booCodificarFichero(u16(p)));
+        EXPECT_EQ(seal->intError(), 6);
+        EXPECT_EQ(seal->strFicheroCodificado(), u"");
+        EXPECT_EQ(fs::file_size(p), size);
+        EXPECT_TRUE(tmpEmpty());
+    }
+    EXPECT_FALSE(seal->booDeCodificarFichero(u16(p)));
+    EXPECT_EQ(seal->intError(), 6);
+    EXPECT_FALSE(seal->booClaveIncorrecta());
+}
