@@ -1,5 +1,6 @@
 #include "clsValBanco.h"
 
+#include "BancoCore.h"
 #include "rt/error.h"
 #include "rt/number.h"
 #include "rt/text.h"
@@ -8,9 +9,6 @@
 namespace genlib {
 
 namespace {
-
-// 2 to the power (position - 1) modulo 11, positions 1 to 10.
-constexpr int kPeso[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
 // The text as a whole number of at least width digits, as the number
 // formatting writes it; a text that is no number stays as it is.  A
@@ -22,20 +20,6 @@ void storePart(std::u16string& target, const std::u16string& value, int width,
         target =
             rt::IsNumeric(value) ? rt::Format(rt::CDbl(value), rt::String(width, u'0')) : value;
     });
-}
-
-// The value of the character at a 1-based position: 0 for anything but a
-// digit and for a position past the end.
-int digitAt(const std::u16string& s, int position) {
-    const std::u16string c = rt::Mid(s, position, 1);
-    return (!c.empty() && c[0] >= u'0' && c[0] <= u'9') ? c[0] - u'0' : 0;
-}
-
-char16_t controlDigit(int sum) {
-    int d = 11 - sum % 11;
-    if (d == 10) d = 1;
-    if (d == 11) d = 0;
-    return static_cast<char16_t>(u'0' + d);
 }
 
 }  // namespace
@@ -86,13 +70,7 @@ std::u16string clsValBanco::digitosControl() const {
         valcore::faults::check(u"GenValBanco.digitosControl");
         // Only the first eight characters of bank and branch and the first
         // ten of the account count, whatever their stored lengths.
-        const std::u16string oficina = strEntidad_ + strSucursal_;
-        int sum = 0;
-        for (int p = 8; p >= 1; --p) sum += digitAt(oficina, p) * kPeso[p + 1];
-        const char16_t first = controlDigit(sum);
-        sum = 0;
-        for (int p = 10; p >= 1; --p) sum += digitAt(strCuenta_, p) * kPeso[p - 1];
-        return std::u16string{first, controlDigit(sum)};
+        return valcore::digitosControlBanco(strEntidad_ + strSucursal_, strCuenta_);
     });
 }
 

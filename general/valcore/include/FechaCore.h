@@ -78,10 +78,14 @@ public:
     // Layouts.  The separated ones take the first character of the
     // argument; a missing or empty argument, or a blank, takes the separator
     // read, or "/" when the text has none.
-    std::u16string strFechaS_ddmmaaaa(const rt::Variant& p_strSeparador) const;
-    std::u16string strFechaS_aaaammdd(const rt::Variant& p_strSeparador) const;
-    std::u16string strFechaS_ddmmaa(const rt::Variant& p_strSeparador) const;
-    std::u16string strFechaS_aammdd(const rt::Variant& p_strSeparador) const;
+    std::u16string strFechaS_ddmmaaaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
+    std::u16string strFechaS_aaaammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
+    std::u16string strFechaS_ddmmaa(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
+    std::u16string strFechaS_aammdd(
+        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
     std::u16string strFecha_ddmmaa() const;
     std::u16string strFecha_ddmmaaaa() const;
     std::u16string strFecha_aaaammdd() const;

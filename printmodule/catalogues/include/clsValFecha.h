@@ -12,54 +12,48 @@
 
 namespace torvalen {
 
-class clsValFecha {
+// The date logic is the shared core's; this class shows the members the
+// print module has, under the print module's box titles and codes.
+class clsValFecha : private valcore::FechaCore {
 public:
     clsValFecha();
 
-    int16_t intDia() const;
-    std::u16string strFechaS_ddmmaaaa(
-        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
-    std::u16string strFechaS_aaaammdd(
-        const rt::Variant& p_strSeparador = rt::Variant::Missing()) const;
-    std::u16string strFecha_ddmmaa() const;
-    std::u16string strFecha_ddmmaaaa() const;
-    std::u16string strFecha() const;
-    std::u16string strFechaS() const;
-    std::u16string strFecha_aaaammdd() const;
-    int16_t intNum_Digitos_Dia() const;
-    int16_t intNum_Digitos_Mes() const;
-    int16_t intNum_Digitos_Ano() const;
-    int16_t intMes() const;
-    int16_t intAno() const;
-    int16_t intAno_con_siglo() const;
-    // Any text; "" accepts any character that is not a digit.
-    void strSeparadores_Validos(const std::u16string& value);
+    using FechaCore::intDia;
+    using FechaCore::strFechaS_ddmmaaaa;
+    using FechaCore::strFechaS_aaaammdd;
+    using FechaCore::strFecha_ddmmaa;
+    using FechaCore::strFecha_ddmmaaaa;
+    using FechaCore::strFecha;
+    using FechaCore::strFechaS;
+    using FechaCore::strFecha_aaaammdd;
+    using FechaCore::intNum_Digitos_Dia;
+    using FechaCore::intNum_Digitos_Mes;
+    using FechaCore::intNum_Digitos_Ano;
+    using FechaCore::intMes;
+    using FechaCore::intAno;
+    using FechaCore::intAno_con_siglo;
+    // Setter and getter; any text, "" accepts any character that is not a
+    // digit.
+    using FechaCore::strSeparadores_Validos;
     // "DDMMAAAA" or "AAAAMMDD", exactly; any other text is ignored.
     void strFormato(const std::u16string& value);
-    std::u16string strSeparadores_Validos() const;
     std::u16string strFormato() const;
-    int16_t intAno_Menor_Valido() const;
-    int16_t intAno_Mayor_Valido() const;
-    void intAno_Mayor_Valido(int16_t value);
-    void intAno_Menor_Valido(int16_t value);
-    std::u16string strDia() const;
-    bool booFmt_Correcto() const;
-    bool booVal_Correcto() const;
-    bool booHay_Separador() const;
-    std::u16string strMes() const;
-    std::u16string strSeparador() const;
-    std::u16string strAno() const;
-    std::u16string strMes_mm() const;
-    std::u16string strDia_dd() const;
-    std::u16string strAno_aaaa() const;
-    std::u16string strAno_aa() const;
-    std::u16string strAno_con_Siglo() const;
-    void strValor(const std::u16string& value);
-    std::u16string strValor() const;
-    int16_t intError() const;
-
-private:
-    valcore::FechaCore core_;
+    using FechaCore::intAno_Menor_Valido;
+    using FechaCore::intAno_Mayor_Valido;
+    using FechaCore::strDia;
+    using FechaCore::booFmt_Correcto;
+    using FechaCore::booVal_Correcto;
+    using FechaCore::booHay_Separador;
+    using FechaCore::strMes;
+    using FechaCore::strSeparador;
+    using FechaCore::strAno;
+    using FechaCore::strMes_mm;
+    using FechaCore::strDia_dd;
+    using FechaCore::strAno_aaaa;
+    using FechaCore::strAno_aa;
+    using FechaCore::strAno_con_Siglo;
+    using FechaCore::strValor;
+    using FechaCore::intError;
 };
 
 }  // namespace torvalen

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "BancoCore.h"
 #include "rt/error.h"
 #include "rt/number.h"
 #include "rt/text.h"
@@ -12,25 +13,10 @@ namespace torvalen {
 
 namespace {
 
-// 2 to the power (position - 1) modulo 11, positions 1 to 10.
-constexpr int kPeso[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 constexpr int kAncho[4] = {4, 4, 2, 10};
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
-}
-
-int digitAt(const std::u16string& s, int position) {
-    const std::u16string c = rt::Mid(s, position, 1);
-    return (!c.empty() && isDigit(c[0])) ? c[0] - u'0' : 0;
-}
-
-// 11 - (sum mod 11), with 10 written as 1 and 11 as 0.
-char16_t controlDigit(int sum) {
-    int d = 11 - sum % 11;
-    if (d == 10) d = 1;
-    if (d == 11) d = 0;
-    return static_cast<char16_t>(u'0' + d);
 }
 
 // Members that end silently with their empty answer on a run-time error.
@@ -197,15 +183,8 @@ bool clsValBanco::Calcular_Digitos_control() {
         false,
         [&] {
             valcore::faults::check(u"ValBanco.Calcular_Digitos_control");
-            const std::u16string oficina = parts_[kBanco].strValor() + parts_[kSucursal].strValor();
-            int sum = 0;
-            for (int p = 8; p >= 1; --p) sum += digitAt(oficina, p) * kPeso[p + 1];
-            const char16_t first = controlDigit(sum);
-
-            const std::u16string cuenta = parts_[kCuenta].strValor();
-            sum = 0;
-            for (int p = 10; p >= 1; --p) sum += digitAt(cuenta, p) * kPeso[p - 1];
-            strDigitos_Control_ = std::u16string{first, controlDigit(sum)};
+            strDigitos_Control_ = valcore::digitosControlBanco(
+                parts_[kBanco].strValor() + parts_[kSucursal].strValor(), parts_[kCuenta].strValor());
             return true;
         },
         [&](const rt::ErrObject&) { errorReport(u"Calcular_Digitos_control"); });
