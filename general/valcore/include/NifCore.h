@@ -75,6 +75,10 @@ class NifCore {
     bool Validar(int16_t clase);
     bool AnalizarComoNif();
     bool AnalizarComoCif();
+    // A fault of the text: its code, and the analysis goes no further.
+    bool rechazar(int16_t codigo);
+    // Nine characters exactly; code 1 for more, 2 for fewer.
+    bool nueveCaracteres(const std::u16string& valor);
     // The trap of a procedure: the box under the title and the error number
     // as the code, in the policy's order; answers fallo.
     template <class Body>

@@ -126,32 +126,30 @@ bool NifCore::Analizar(int16_t clase) {
     return estado_.booFormato_Correcto();
 }
 
+bool NifCore::rechazar(int16_t codigo) {
+    estado_.intError(codigo);
+    return false;
+}
+
+bool NifCore::nueveCaracteres(const std::u16string& valor) {
+    const int32_t largo = rt::Len(valor);
+    if (largo > 9) return rechazar(1);
+    if (largo < 9) return rechazar(2);
+    return true;
+}
+
 bool NifCore::AnalizarComoNif() {
     return atrapar(u" AnalizarComoNif", [&] {
         const std::u16string valor = estado_.strValor();
-        const int32_t largo = rt::Len(valor);
-        if (largo > 9) {
-            estado_.intError(1);
-            return false;
-        }
-        if (largo < 9) {
-            estado_.intError(2);
-            return false;
-        }
+        if (!nueveCaracteres(valor)) return false;
         const char16_t letra = esDigito(valor[0]) ? u'0' : valor[0];
         const int16_t tipo = posicion(kTiposPF, letra);
-        if (tipo == 0) {
-            estado_.intError(4);
-            return false;
-        }
+        if (tipo == 0) return rechazar(4);
         intTipo_ = tipo;
         const std::size_t desde = letra == u'0' ? 0 : 1;
         int32_t numero = 0;
         for (std::size_t i = desde; i < 8; ++i) {
-            if (!esDigito(valor[i])) {
-                estado_.intError(5);
-                return false;
-            }
+            if (!esDigito(valor[i])) return rechazar(5);
             numero = numero * 10 + (valor[i] - u'0');
         }
         if (!(policy_.sinLetraParaUno && numero == 1)) {
@@ -165,31 +163,14 @@ bool NifCore::AnalizarComoNif() {
 bool NifCore::AnalizarComoCif() {
     return atrapar(u" AnalizarComoCif", [&] {
         const std::u16string valor = estado_.strValor();
-        const int32_t largo = rt::Len(valor);
-        if (largo > 9) {
-            estado_.intError(1);
-            return false;
-        }
-        if (largo < 9) {
-            estado_.intError(2);
-            return false;
-        }
-        if (esDigito(valor[0])) {
-            estado_.intError(3);
-            return false;
-        }
+        if (!nueveCaracteres(valor)) return false;
+        if (esDigito(valor[0])) return rechazar(3);
         const int16_t tipo = posicion(kTiposPJ, valor[0]);
-        if (tipo == 0) {
-            estado_.intError(4);
-            return false;
-        }
+        if (tipo == 0) return rechazar(4);
         intTipo_ = tipo;
         int32_t suma = 0;
         for (std::size_t i = 1; i < 8; ++i) {
-            if (!esDigito(valor[i])) {
-                estado_.intError(5);
-                return false;
-            }
+            if (!esDigito(valor[i])) return rechazar(5);
             const int32_t d = valor[i] - u'0';
             // Positions 2, 4, 6 and 8 are doubled and their digits added.
             suma += (i % 2 == 1) ? (2 * d) / 10 + (2 * d) % 10 : d;

@@ -163,6 +163,18 @@ const Page& oemPage() {
     return page;
 }
 
+Str decode(std::string_view bytes, const Page& page) {
+    Str out(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = page.toUnicode(static_cast<uint8_t>(bytes[i]));
+    return out;
+}
+
+std::string encode(std::u16string_view text, const Page& page) {
+    std::string out(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(page.fromUnicode(text[i]));
+    return out;
+}
+
 std::string mapBytes(std::string_view in, const Page& from, const Page& to) {
     std::string out(in.size(), '\0');
     for (size_t i = 0; i < in.size(); ++i) {
@@ -178,29 +190,10 @@ uint8_t unicodeToAnsi(char16_t c) { return ansiPage().fromUnicode(c); }
 char16_t oemToUnicode(uint8_t b) { return oemPage().toUnicode(b); }
 uint8_t unicodeToOem(char16_t c) { return oemPage().fromUnicode(c); }
 
-Str fromAnsi(std::string_view bytes) {
-    Str out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = ansiToUnicode(static_cast<uint8_t>(bytes[i]));
-    return out;
-}
-
-std::string toAnsi(std::u16string_view text) {
-    std::string out(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(unicodeToAnsi(text[i]));
-    return out;
-}
-
-Str fromOem(std::string_view bytes) {
-    Str out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = oemToUnicode(static_cast<uint8_t>(bytes[i]));
-    return out;
-}
-
-std::string toOem(std::u16string_view text) {
-    std::string out(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(unicodeToOem(text[i]));
-    return out;
-}
+Str fromAnsi(std::string_view bytes) { return decode(bytes, ansiPage()); }
+std::string toAnsi(std::u16string_view text) { return encode(text, ansiPage()); }
+Str fromOem(std::string_view bytes) { return decode(bytes, oemPage()); }
+std::string toOem(std::u16string_view text) { return encode(text, oemPage()); }
 
 std::string oemToAnsiBytes(std::string_view oem) { return mapBytes(oem, oemPage(), ansiPage()); }
 std::string ansiToOemBytes(std::string_view ansi) { return mapBytes(ansi, ansiPage(), oemPage()); }

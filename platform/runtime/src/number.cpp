@@ -66,9 +66,23 @@ struct Parsed {
     int64_t integer = 0;
 };
 
+// Leading zeros, of the integer part or of the fraction, leave no digit:
+// the exponent keeps their place.
 void pushDigit(Parsed& p, char16_t c) {
     if (p.digits.empty() && c == u'0') return;
     p.digits.push_back(static_cast<char>(c));
+}
+
+// The exponent of the digits read, from the written exponent and the number
+// of fraction digits; trailing zeros of the digits move into it.
+void setExponent(Parsed& p, int64_t exponent, int64_t fractionDigits) {
+    int64_t trailing = 0;
+    while (!p.digits.empty() && p.digits.back() == '0') {
+        p.digits.pop_back();
+        ++trailing;
+    }
+    p.exp10 = exponent - fractionDigits + trailing;
+    if (p.digits.empty()) p.exp10 = 0;
 }
 
 // "&H"/"&O" digits; the value fits 16 bits -> signed 16-bit, 32 bits ->
@@ -133,7 +147,7 @@ Scan scanLocale(std::u16string_view s, Parsed& p) {
     if (i < end && s[i] == u',') {
         ++i;
         while (i < end && isDigit(s[i])) {
-            if (!p.digits.empty() || s[i] != u'0') p.digits.push_back(static_cast<char>(s[i]));
+            pushDigit(p, s[i]);
             ++fractionDigits;
             anyDigit = true;
             ++i;
@@ -154,14 +168,7 @@ Scan scanLocale(std::u16string_view s, Parsed& p) {
         if (expNegative) exponent = -exponent;
     }
     if (i != end) return Scan::notNumeric;
-    // Trailing zeros of the digits move into the exponent.
-    int64_t trailing = 0;
-    while (!p.digits.empty() && p.digits.back() == '0') {
-        p.digits.pop_back();
-        ++trailing;
-    }
-    p.exp10 = exponent - fractionDigits + trailing;
-    if (p.digits.empty()) p.exp10 = 0;
+    setExponent(p, exponent, fractionDigits);
     return Scan::ok;
 }
 
@@ -207,12 +214,8 @@ Parsed scanVal(std::u16string_view s) {
         if (i == n) break;
         char16_t c = s[i];
         if (isDigit(c)) {
-            if (inFraction) {
-                if (!p.digits.empty() || c != u'0') p.digits.push_back(static_cast<char>(c));
-                ++fractionDigits;
-            } else {
-                pushDigit(p, c);
-            }
+            if (inFraction) ++fractionDigits;
+            pushDigit(p, c);
             anyDigit = true;
             ++i;
         } else if (c == u'.' && !inFraction) {
@@ -239,13 +242,7 @@ Parsed scanVal(std::u16string_view s) {
         }
         if (expNegative) exponent = -exponent;
     }
-    int64_t trailing = 0;
-    while (!p.digits.empty() && p.digits.back() == '0') {
-        p.digits.pop_back();
-        ++trailing;
-    }
-    p.exp10 = exponent - fractionDigits + trailing;
-    if (p.digits.empty()) p.exp10 = 0;
+    setExponent(p, exponent, fractionDigits);
     return p;
 }
 
@@ -708,15 +705,18 @@ Str formatDate(Date date, std::u16string_view pat) {
         }
         size_t run = 1;
         while (i + run < pat.size() && lowerAscii(pat[i + run]) == l) ++run;
+        // A day, month, hour, minute or second: one letter or two.
+        auto field = [&](int value) {
+            if (run > 2) raise(kInvalidCall);
+            out += twoDigits(value, run == 2);
+        };
         switch (l) {
             case u'd':
-                if (run > 2) raise(kInvalidCall);
-                out += twoDigits(p.day, run == 2);
+                field(p.day);
                 afterHour = false;
                 break;
             case u'm':
-                if (run > 2) raise(kInvalidCall);
-                out += twoDigits(afterHour ? p.minute : p.month, run == 2);
+                field(afterHour ? p.minute : p.month);
                 afterHour = false;
                 break;
             case u'y':
@@ -732,18 +732,15 @@ Str formatDate(Date date, std::u16string_view pat) {
                 afterHour = false;
                 break;
             case u'h':
-                if (run > 2) raise(kInvalidCall);
-                out += twoDigits(p.hour, run == 2);
+                field(p.hour);
                 afterHour = true;
                 break;
             case u'n':
-                if (run > 2) raise(kInvalidCall);
-                out += twoDigits(p.minute, run == 2);
+                field(p.minute);
                 afterHour = false;
                 break;
             case u's':
-                if (run > 2) raise(kInvalidCall);
-                out += twoDigits(p.second, run == 2);
+                field(p.second);
                 afterHour = false;
                 break;
             default: break;

@@ -43,6 +43,10 @@ class clsValBanco {
   private:
     enum Part { kBanco = 0, kSucursal = 1, kControl = 2, kCuenta = 3 };
 
+    // A part's setter and getter: on a run-time error the setter ends
+    // silently and the getter answers "".
+    void letPart(Part part, const std::u16string& value, const char16_t* faultPoint);
+    std::u16string getPart(Part part) const;
     void setPart(const std::u16string& text, int width, Part part);
     bool checkPart(Part part);
     bool Calcular_Digitos_control();

@@ -81,40 +81,39 @@ std::u16string clsValBanco::strDigitos_Control() const {
 }
 
 void clsValBanco::strBanco(const std::u16string& value) {
-    quietStep([&] {
-        valcore::faults::check(u"ValBanco.Let_strBanco");
-        setPart(value, kAncho[kBanco], kBanco);
-    });
+    letPart(kBanco, value, u"ValBanco.Let_strBanco");
 }
 std::u16string clsValBanco::strBanco() const {
-    return quiet(std::u16string(), [&] { return parts_[kBanco].strValor(); });
+    return getPart(kBanco);
 }
 void clsValBanco::strSucursal(const std::u16string& value) {
-    quietStep([&] {
-        valcore::faults::check(u"ValBanco.Let_strSucursal");
-        setPart(value, kAncho[kSucursal], kSucursal);
-    });
+    letPart(kSucursal, value, u"ValBanco.Let_strSucursal");
 }
 std::u16string clsValBanco::strSucursal() const {
-    return quiet(std::u16string(), [&] { return parts_[kSucursal].strValor(); });
+    return getPart(kSucursal);
 }
 void clsValBanco::strControl(const std::u16string& value) {
-    quietStep([&] {
-        valcore::faults::check(u"ValBanco.Let_strControl");
-        setPart(value, kAncho[kControl], kControl);
-    });
+    letPart(kControl, value, u"ValBanco.Let_strControl");
 }
 std::u16string clsValBanco::strControl() const {
-    return quiet(std::u16string(), [&] { return parts_[kControl].strValor(); });
+    return getPart(kControl);
 }
 void clsValBanco::strCuenta(const std::u16string& value) {
-    quietStep([&] {
-        valcore::faults::check(u"ValBanco.Let_strCuenta");
-        setPart(value, kAncho[kCuenta], kCuenta);
-    });
+    letPart(kCuenta, value, u"ValBanco.Let_strCuenta");
 }
 std::u16string clsValBanco::strCuenta() const {
-    return quiet(std::u16string(), [&] { return parts_[kCuenta].strValor(); });
+    return getPart(kCuenta);
+}
+
+void clsValBanco::letPart(Part part, const std::u16string& value, const char16_t* faultPoint) {
+    quietStep([&] {
+        valcore::faults::check(faultPoint);
+        setPart(value, kAncho[part], part);
+    });
+}
+
+std::u16string clsValBanco::getPart(Part part) const {
+    return quiet(std::u16string(), [&] { return parts_[part].strValor(); });
 }
 
 void clsValBanco::resetComputed() {
