@@ -146,7 +146,7 @@ protected:
         int err = 0;
         if (host.empty() || !(a.z = zip_open(host.c_str(), ZIP_RDONLY, &err))) return UNZIP_BAD_ARCHIVE;
 
-        // The entries the spec selects, in the archive's order.
+        // The entries the file pattern selects, in the archive's order.
         std::vector<std::pair<zip_uint64_t, std::u16string>> entries;
         const zip_int64_t total = zip_get_num_entries(a.z, 0);
         const std::u16string spec = text(kSpec);
