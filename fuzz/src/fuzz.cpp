@@ -111,6 +111,8 @@ void clearScratch() {
     fs::create_directory(scratch() / "tmp", ec);
 }
 
+fs::path sourcePath(const std::string& relative) { return fs::path(M817_SOURCE_DIR) / relative; }
+
 ui::RecordingBackend& boxes() {
     static std::shared_ptr<ui::RecordingBackend> backend = [] {
         auto b = std::make_shared<ui::RecordingBackend>();

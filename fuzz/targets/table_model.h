@@ -68,7 +68,8 @@ inline Model modelOf(const std::string& bytes, char16_t sep, char16_t comment, c
                      std::optional<char16_t> inner) {
     Model m;
     std::vector<Str> significant;
-    for (const Str& l : linesOf(bytes)) {
+    const std::vector<Str> lines = linesOf(bytes);
+    for (const Str& l : lines) {
         const Str t = rt::Trim(l);
         if (!t.empty() && t[0] != comment) significant.push_back(t);
     }
@@ -104,6 +105,14 @@ inline Model modelOf(const std::string& bytes, char16_t sep, char16_t comment, c
         m.rows.push_back(std::move(values));
     }
     return m;
+}
+
+// The value of a named column in a row of the model ("" without such a
+// column), the first column of the name.
+inline Str valueOf(const Model& m, size_t row, const Str& name) {
+    for (size_t i = 0; i < m.names.size(); ++i)
+        if (rt::equalsText(m.names[i], name)) return m.rows[row][i];
+    return {};
 }
 
 // Index of the first column of each name; a later one of the same name
@@ -147,7 +156,10 @@ inline std::vector<std::vector<Str>> readAndCheck(torvalen::clsManejadorTxt& rea
     FUZZ_CHECK(read.size() == m.rows.size());
     FUZZ_CHECK(reader.booEof());
     FUZZ_CHECK(!reader.LineaInput());
-    for (const auto& box : fuzz::boxes().boxes) FUZZ_CHECK(box.title.rfind(u"[MANTXT10]", 0) == 0);
+    // The reader's own boxes, and the number validator's for a number
+    // beyond the range of a double.
+    for (const auto& box : fuzz::boxes().boxes)
+        FUZZ_CHECK(box.title.rfind(u"[MANTXT10]", 0) == 0 || box.title == u"[VALNUM10]Analizar");
     return read;
 }
 

@@ -48,6 +48,10 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
     return out;
 }
 
+// An entry's name as the control writes it: through text, so that bytes
+// that are no UTF-8 (libzip hands some on as they are) become U+FFFD.
+std::string asWritten(const std::string& name) { return rt::toUtf8(rt::fromUtf8(name)); }
+
 // The entries as libzip reads them: name and data; nothing when the data
 // does not read back or would be too large to write in a run.
 struct Entry {
@@ -161,7 +165,7 @@ M817_FUZZ_TARGET(unzip) {
     // Only the entries and their folders are written: no partial file stays.
     std::set<std::string> allowed{"box/out"};
     for (const Entry& e : *entries) {
-        std::string name = e.name;
+        std::string name = asWritten(e.name);
         for (char& ch : name)
             if (ch == '\\') ch = '/';
         if (flags & 1) name = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
@@ -180,7 +184,7 @@ M817_FUZZ_TARGET(unzip) {
         // Each file entry holds its data (the last of a name wins).
         std::map<std::string, const Entry*> last;
         for (const Entry& e : *entries) {
-            std::string name = e.name;
+            std::string name = asWritten(e.name);
             for (char& ch : name)
                 if (ch == '\\') ch = '/';
             if (!name.empty() && name.back() != '/') last[fs::path(name).lexically_normal().string()] = &e;

@@ -51,6 +51,9 @@ std::string readFile(const std::filesystem::path& path);
 // Empties the scratch folder.
 void clearScratch();
 
+// A file of the repository (the sample program folder's tables, say).
+std::filesystem::path sourcePath(const std::string& relative);
+
 // Boxes are recorded, never shown; the record is cleared for each input.
 ui::RecordingBackend& boxes();
 
