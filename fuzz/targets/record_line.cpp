@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "FuncionesBasicas.h"
+#include "FuncionesBasicas_Host.h"
 #include "Formato_In.h"
 #include "RunServices.h"
 #include "clsFormato.h"
@@ -83,7 +85,13 @@ M817_FUZZ_TARGET(record_line) {
     bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
     static const char16_t* const codes[] = {u"999", u"000", u"001", u"002", u"003", u"004", u"005"};
     const Str code = codes[which % 7];
-    const Str given = rt::fromAnsi(bytes);
+    // As the run reads a line: from OEM when the data is declared ASCII,
+    // then into the host's characters, which keeps its length.
+    Str given = (which & 0x80) ? FuncionesBasicas::strOemToAnsi(rt::fromAnsi(bytes)) : rt::fromAnsi(bytes);
+    const size_t read = given.size();
+    FUZZ_CHECK(FuncionesBasicas::booConvertir_Cadena_HOST_SinAsteriscos(given));
+    FUZZ_CHECK(given.size() == read);
+    for (char16_t c : given) FUZZ_CHECK(c >= u' ' && c != u'*' && rt::UCase(Str(1, c))[0] == c);
     Str line = given;
     const auto layout = r.entrada->objRegistro_Clave(code);
     FUZZ_CHECK(layout);
