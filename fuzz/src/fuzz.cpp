@@ -1,8 +1,10 @@
 #include "fuzz/fuzz.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,16 @@ fs::path makeScratch() {
     const char* env = std::getenv("TMPDIR");
     std::string base = env && env[0] == '/' ? env : "/tmp";
     if (::access("/dev/shm", W_OK | X_OK) == 0) base = "/dev/shm";
-    std::string pattern = base + "/m817-fuzz-XXXXXX";
+    // libFuzzer ends without running destructors: folders of processes that
+    // are gone are removed here.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(base, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("m817-fuzz-", 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + 10, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+    std::string pattern = base + "/m817-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) {
