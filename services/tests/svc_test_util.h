@@ -8,42 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/env.h"
+#include "testsupport/files.h"
+
 namespace svctest {
 
 // The default key of tests/data/TORVALEN_SVC.ini, which every test runs under.
 extern const std::u16string kTestKey;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
+// The shared test scaffolding, under the names these tests use.
+using testsupport::ScopedEnv;
+using testsupport::readAll;
+using testsupport::writeFile;
 
 // A fresh folder under the system's temporary folder, removed at the end.
-class ScratchDir {
+class ScratchDir : public testsupport::TempDir {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    // Writes bytes to a file in the folder and answers its path.
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path path_;
+    ScratchDir() : TempDir("svc_test") {}
 };
 
-void writeFile(const std::filesystem::path& p, const std::string& bytes);
-std::string readAll(const std::filesystem::path& p);
 std::u16string u16(const std::filesystem::path& p);
 std::u16string u16(const std::string& ascii);
 std::string narrow(const std::u16string& ascii);
