@@ -1658,7 +1658,10 @@ def render_ini():
 
 
 def write(path, lines, check_only):
-    data = ("\r\n".join(lines) + "\r\n").encode("cp1252")
+    write_bytes(path, ("\r\n".join(lines) + "\r\n").encode("cp1252"), check_only)
+
+
+def write_bytes(path, data, check_only):
     if check_only:
         with open(path, "rb") as fh:
             if fh.read() != data:
@@ -1801,6 +1804,14 @@ def main():
     write(os.path.join(TAB, "MEN_KX.TAB"), render_men(), check_only)
     write(os.path.join(SAMPLES, "DATOS817.TXT"), data, check_only)
     write(os.path.join(SAMPLES, "KX817.INI"), render_ini(), check_only)
+
+    # Further sample files, each written by a module of its own beside this
+    # one (gen_<name>.py with generate(check_only)).
+    import importlib
+    sys.path.insert(0, HERE)
+    for name in sorted(os.listdir(HERE)):
+        if name.startswith("gen_") and name.endswith(".py") and name != "gen_tables.py":
+            importlib.import_module(name[:-3]).generate(check_only)
 
     readme = os.path.join(SAMPLES, "README.md")
     with open(readme, encoding="utf-8") as fh:
