@@ -50,7 +50,14 @@ struct OpenFile {
     int64_t bufStart = 0;
 };
 
-std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1> table;
+using FileTable = std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>;
+
+// Never destroyed: a caller's global released at exit may still close its
+// files.
+FileTable& fileTable() {
+    static FileTable* const files = new FileTable();
+    return *files;
+}
 
 int32_t errorFor(int err) {
     switch (err) {
@@ -106,12 +113,12 @@ std::string hostPath(std::u16string_view path, int32_t errorWhenEmpty) {
 }
 
 OpenFile& entry(int16_t n) {
-    if (n < 1 || n > kMaxNumber || !table[n]) raise(52);
-    return *table[n];
+    if (n < 1 || n > kMaxNumber || !fileTable()[n]) raise(52);
+    return *fileTable()[n];
 }
 
 const OpenFile* openedInProcess(dev_t dev, ino_t ino) {
-    for (const auto& f : table)
+    for (const auto& f : fileTable())
         if (f && f->dev == dev && f->ino == ino) return f.get();
     return nullptr;
 }
@@ -188,7 +195,7 @@ int peekByte(OpenFile& f) {
 
 void writeAt(OpenFile& f, int64_t offset, std::string_view bytes) {
     // Other numbers open on the same file must not read stale bytes.
-    for (const auto& other : table)
+    for (const auto& other : fileTable())
         if (other && other->dev == f.dev && other->ino == f.ino) other->buf.clear();
     size_t done = 0;
     while (done < bytes.size()) {
@@ -235,14 +242,14 @@ struct Attempt {
 
 int16_t FreeFile() {
     for (int16_t n = 1; n <= kFreeFileMax; ++n)
-        if (!table[n]) return n;
+        if (!fileTable()[n]) return n;
     raise(67);
 }
 
 void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int16_t fileNumber,
           int32_t recordLength) {
     if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
-    if (table[fileNumber]) raise(55);
+    if (fileTable()[fileNumber]) raise(55);
     if (mode == OpenMode::Random) {
         if (recordLength == 0) recordLength = kDefaultRecordLength;
         if (recordLength < 1 || recordLength > kMaxRecordLength) raise(59);
@@ -325,7 +332,7 @@ void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int
         if ((mode == OpenMode::Output || mode == OpenMode::Append) &&
             openedInProcess(st.st_dev, st.st_ino))
             raise(55);
-        for (const auto& f : table) {
+        for (const auto& f : fileTable()) {
             if (!f || f->dev != st.st_dev || f->ino != st.st_ino) continue;
             if ((f->denyRead && got.read) || (f->denyWrite && got.write) ||
                 (denyRead && f->canRead) || (denyWrite && f->canWrite))
@@ -358,12 +365,12 @@ void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int
     f->ino = st.st_ino;
     f->size = st.st_size;
     f->pos = mode == OpenMode::Append ? st.st_size : 0;
-    table[fileNumber] = std::move(f);
+    fileTable()[fileNumber] = std::move(f);
 }
 
 void Close(int16_t fileNumber) {
     if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
-    std::unique_ptr<OpenFile> f = std::move(table[fileNumber]);
+    std::unique_ptr<OpenFile> f = std::move(fileTable()[fileNumber]);
     if (!f) return;
     if (::close(f->fd) != 0 && errno == EIO) raise(57);
 }
@@ -371,7 +378,7 @@ void Close(int16_t fileNumber) {
 void CloseAll() {
     int32_t failure = 0;
     for (int16_t n = 1; n <= kMaxNumber; ++n) {
-        if (!table[n]) continue;
+        if (!fileTable()[n]) continue;
         try {
             Close(n);
         } catch (const Error& e) {

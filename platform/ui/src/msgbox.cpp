@@ -59,8 +59,10 @@ const char16_t* iconName(int32_t style) {
 std::mutex stateMutex;
 
 std::shared_ptr<MsgBoxBackend>& currentBackend() {
-    static std::shared_ptr<MsgBoxBackend> backend = std::make_shared<ConsoleBackend>();
-    return backend;
+    // Never destroyed: a box may be shown from a global released at exit.
+    static auto* const backend =
+        new std::shared_ptr<MsgBoxBackend>(std::make_shared<ConsoleBackend>());
+    return *backend;
 }
 
 }  // namespace
