@@ -31,7 +31,7 @@ constexpr size_t kBlock = 64 * 1024;
 // An open that wants to read tests whether anybody holds "deny read", and so
 // on.  Open-file-description locks also tell two opens of one process apart.
 constexpr off_t kLockBase = 0x7fff'ffff'ffff'0000;
-enum LockByte { kAccRead = 0, kAccWrite = 1, kDenyRead = 2, kDenyWrite = 3 };
+enum LockByte { kAccRead = 0, kAccWrite = 1, kDenyRead = 2, kDenyWrite = 3, kReserved = 4 };
 
 struct OpenFile {
     int fd = -1;
@@ -366,6 +366,110 @@ void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int
     f->size = st.st_size;
     f->pos = mode == OpenMode::Append ? st.st_size : 0;
     fileTable()[fileNumber] = std::move(f);
+}
+
+void OpenReserved(std::u16string_view path, int16_t fileNumber) {
+    if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
+    if (fileTable()[fileNumber]) raise(55);
+    const std::string host = hostPath(path, 75);
+    faults::check(Op::Open);
+
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) break;
+        // A link, or a file that is not ours to open, holds the name.
+        if (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EISDIR) raise(58);
+        if (errno != ENOENT) raiseErrno(errno, host);
+        fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) break;
+        if (errno != EEXIST) raiseErrno(errno, host);
+        if (tries > 100) raise(58);
+    }
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) raise(errorFor(errno));
+        if (!S_ISREG(st.st_mode)) raise(58);
+        if (openedInProcess(st.st_dev, st.st_ino)) raise(58);
+        // One exclusive lock decides between holders that try at once.
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kLockBase + kReserved;
+        fl.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EAGAIN || errno == EACCES) raise(58);
+            raise(errorFor(errno));
+        }
+        if (othersDeny(fd, true, true, true, true)) raise(58);
+        if (!holdLock(fd, kAccRead) || !holdLock(fd, kAccWrite) || !holdLock(fd, kDenyRead) ||
+            !holdLock(fd, kDenyWrite))
+            raise(58);
+        // The last holder may have deleted the name after this open: the
+        // file held must still be the one the name names.
+        struct stat now {};
+        if (::lstat(host.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+            raise(58);
+
+        auto f = std::make_unique<OpenFile>();
+        f->fd = fd;
+        f->mode = OpenMode::Binary;
+        f->canRead = true;
+        f->canWrite = true;
+        f->denyRead = true;
+        f->denyWrite = true;
+        f->dev = st.st_dev;
+        f->ino = st.st_ino;
+        f->size = st.st_size;
+        fileTable()[fileNumber] = std::move(f);
+    } catch (...) {
+        closeQuietly(fd);
+        throw;
+    }
+}
+
+void KillOpen(int16_t fileNumber, std::u16string_view path) {
+    const OpenFile& f = entry(fileNumber);
+    const std::string host = hostPath(path, 53);
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) raise(53);
+        raise(errorFor(errno));
+    }
+    if (st.st_dev != f.dev || st.st_ino != f.ino) raise(53);
+    faults::check(Op::Delete);
+    if (::unlink(host.c_str()) != 0) {
+        if (errno == ENOENT) raise(53);
+        raise(errorFor(errno));
+    }
+}
+
+void MakeEmpty(std::u16string_view path) {
+    const std::string host = hostPath(path, 75);
+    faults::check(Op::Open);
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        fd = ::open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) break;
+        if (errno == ELOOP) raise(58);
+        if (errno != ENOENT) raiseErrno(errno, host);
+        fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) break;
+        if (errno != EEXIST) raiseErrno(errno, host);
+        if (tries > 100) raise(58);
+    }
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) raise(errorFor(errno));
+        if (!S_ISREG(st.st_mode)) raise(75);
+        if (openedInProcess(st.st_dev, st.st_ino)) raise(55);
+        if (othersDeny(fd, false, true, false, false)) raise(70);
+        if (::ftruncate(fd, 0) != 0) raise(errorFor(errno));
+    } catch (...) {
+        closeQuietly(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno == EIO) raise(57);
 }
 
 void Close(int16_t fileNumber) {
