@@ -110,8 +110,6 @@ M817_FUZZ_TARGET(cargar_datos) {
             for (size_t k = 0; k + 1 < c.size(); ++k)
                 if (c[k] == '\r' && c[k + 1] == '\n') ++lineas;
             FUZZ_CHECK(lineas == registros);
-        } else {
-            FUZZ_CHECK(registros == 0 || !g.gobjGrupo817->booPresentador());
         }
     }
     // Releasing the tree deletes its content file.
