@@ -17,12 +17,16 @@ namespace rt {
 namespace {
 
 std::mutex overrideMutex;
-std::optional<std::u16string> driveOverride;
+// Never destroyed: paths may be resolved from a global released at exit.
+std::optional<std::u16string>& driveOverride() {
+    static auto* const map = new std::optional<std::u16string>();
+    return *map;
+}
 
 std::u16string currentDriveMap() {
     {
         std::lock_guard<std::mutex> lock(overrideMutex);
-        if (driveOverride) return *driveOverride;
+        if (driveOverride()) return *driveOverride();
     }
     // Read on every call: the setting is short and may change between runs
     // of a test.
@@ -188,9 +192,9 @@ std::string resolvePath(std::u16string_view systemPath) {
 void setDriveMap(std::u16string_view map) {
     std::lock_guard<std::mutex> lock(overrideMutex);
     if (map.empty())
-        driveOverride.reset();
+        driveOverride().reset();
     else
-        driveOverride = std::u16string(map);
+        driveOverride() = std::u16string(map);
 }
 
 }  // namespace rt
