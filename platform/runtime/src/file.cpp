@@ -809,6 +809,37 @@ void Name(std::u16string_view oldPath, std::u16string_view newPath) {
     if (done != 0) raiseErrno(errno, to);
 }
 
+void NameReplacing(std::u16string_view oldPath, std::u16string_view newPath) {
+    const std::string from = hostPath(oldPath, 53);
+    const std::string to = hostPath(newPath, 75);
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) raise(53);
+        raise(errorFor(errno));
+    }
+    if (openedInProcess(from)) raise(75);
+    struct stat nt {};
+    if (::lstat(to.c_str(), &nt) == 0) {
+        if (nt.st_dev == st.st_dev && nt.st_ino == st.st_ino) return;  // the same file
+        if (S_ISDIR(nt.st_mode) || openedInProcess(to)) raise(75);
+    }
+    faults::check(Op::Rename);
+    if (::rename(from.c_str(), to.c_str()) != 0) raiseErrno(errno, to);
+}
+
+bool sameFile(std::u16string_view a, std::u16string_view b) noexcept {
+    try {
+        if (a.empty() || b.empty()) return false;
+        const std::string ha = resolvePath(a);
+        const std::string hb = resolvePath(b);
+        struct stat sa {}, sb {};
+        if (ha.empty() || hb.empty() || ::stat(ha.c_str(), &sa) != 0 || ::stat(hb.c_str(), &sb) != 0) return false;
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    } catch (...) {
+        return false;
+    }
+}
+
 void replaceFileAtomically(std::u16string_view path, std::string_view bytes) {
     const std::string host = hostPath(path, 75);
     struct stat st {};

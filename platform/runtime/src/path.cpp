@@ -189,6 +189,14 @@ std::string resolvePath(std::u16string_view systemPath) {
     return out;
 }
 
+std::vector<std::pair<char16_t, std::string>> mappedDrives() {
+    std::vector<std::pair<char16_t, std::string>> drives;
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+        if (std::optional<std::string> folder = driveFolder(letter)) drives.emplace_back(letter, *folder);
+    }
+    return drives;
+}
+
 void setDriveMap(std::u16string_view map) {
     std::lock_guard<std::mutex> lock(overrideMutex);
     if (map.empty())

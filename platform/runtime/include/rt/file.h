@@ -154,6 +154,13 @@ void Name(std::u16string_view oldPath, std::u16string_view newPath);
 // reader sees the old file or the new one, never a part; a failure leaves the
 // old file as it was.  An existing file keeps its permissions.
 void replaceFileAtomically(std::u16string_view path, std::string_view bytes);
+// Renames a file over newPath, which is replaced when it exists (a reader
+// sees the old file or the new one): 53 when oldPath is missing, 75 when
+// newPath is a folder or either file is open in this process.
+void NameReplacing(std::u16string_view oldPath, std::u16string_view newPath);
+// Both paths reach one and the same file (device and inode), whatever their
+// spelling or the links on the way.  Never raises.
+bool sameFile(std::u16string_view a, std::u16string_view b) noexcept;
 // 75 when the folder exists, 76 when its parent does not.
 void MkDir(std::u16string_view path);
 // 76 when missing, 75 when not empty.
