@@ -52,6 +52,7 @@ struct Registry {
     std::mutex m;
     bool built = false;
     std::vector<PrinterRef> installed;
+    PrinterRef pdf;
     PrinterRef installedCurrent;
     // While a test replaces the list.
     bool testing = false;
@@ -77,25 +78,41 @@ void abandonAll() {
             if (p->impl().job) p->impl().job->abandon();
 }
 
+// The queues as the spooler lists them now; a queue listed before keeps its
+// printer object, settings and all.
+void refresh(Registry& r) {
+    ensureQt();
+    std::vector<PrinterRef> now;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        PrinterRef p;
+        for (const PrinterRef& old : r.installed)
+            if (old->impl().kind == Kind::Cups && old->impl().name == info.printerName()) p = old;
+        if (!p) {
+            auto impl = std::make_unique<Printer::Impl>();
+            impl->kind = Kind::Cups;
+            impl->name = info.printerName();
+            const QPrinter probe(info, QPrinter::HighResolution);
+            impl->dpiX = impl->dpiY = probe.resolution();
+            p = std::make_shared<Printer>(std::move(impl));
+        }
+        if (info.isDefault() && !r.installedCurrent) r.installedCurrent = p;
+        now.push_back(p);
+    }
+    if (!r.pdf) {
+        auto pdf = std::make_unique<Printer::Impl>();
+        pdf->kind = Kind::Pdf;
+        pdf->name = QStringLiteral("PDF");
+        r.pdf = std::make_shared<Printer>(std::move(pdf));
+    }
+    now.push_back(r.pdf);
+    if (!r.installedCurrent) r.installedCurrent = r.pdf;
+    r.installed = std::move(now);
+}
+
 void build(Registry& r) {
     if (r.built) return;
     r.built = true;
-    ensureQt();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        auto impl = std::make_unique<Printer::Impl>();
-        impl->kind = Kind::Cups;
-        impl->name = info.printerName();
-        const QPrinter probe(info, QPrinter::HighResolution);
-        impl->dpiX = impl->dpiY = probe.resolution();
-        auto p = std::make_shared<Printer>(std::move(impl));
-        if (info.isDefault() && !r.installedCurrent) r.installedCurrent = p;
-        r.installed.push_back(p);
-    }
-    auto pdf = std::make_unique<Printer::Impl>();
-    pdf->kind = Kind::Pdf;
-    pdf->name = QStringLiteral("PDF");
-    r.installed.push_back(std::make_shared<Printer>(std::move(pdf)));
-    if (!r.installedCurrent) r.installedCurrent = r.installed.back();
+    refresh(r);
     std::atexit(abandonAll);
 }
 
@@ -348,7 +365,10 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
              " file=" + quoted(d.name));
 }
 
-void Printer::newPage() { ++impl_->pendingBreaks; }
+void Printer::newPage() {
+    ++impl_->pendingBreaks;
+    impl_->x = impl_->y = 0;
+}
 
 void Printer::endDoc() {
     Impl& p = *impl_;
@@ -383,6 +403,7 @@ bool Printer::jobOpen() const { return static_cast<bool>(impl_->job); }
 std::vector<PrinterRef> printers() {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.m);
+    if (r.built && !r.testing) refresh(r);
     build(r);
     return r.list();
 }
