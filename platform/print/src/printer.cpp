@@ -120,13 +120,20 @@ void build(Registry& r) {
 
 // ------------------------------------------------------------- the font
 
-QFont currentFont(const Printer::Impl& p) {
+const QFont& currentFont(Printer::Impl& p) {
+    if (p.font) return *p.font;
     ensureQt();
     const bool missing = std::any_of(p.test.missingFonts.begin(), p.test.missingFonts.end(),
                                      [&](const Str& f) { return rt::equalsText(rt::Trim(f), rt::Trim(p.fontAsked)); });
     // A family the printer lacks prints in what the device picks instead.
     const QString family = missing ? QStringLiteral("Sans Serif") : q(p.fontAsked);
-    return fonts::make(family, p.fontSize * 20, p.fontBold);
+    p.font = fonts::make(family, p.fontSize * 20, p.fontBold);
+    return *p.font;
+}
+
+const QString& readBack(Printer::Impl& p) {
+    if (!p.fontReadBack) p.fontReadBack = fonts::readBack(q(p.fontAsked), currentFont(p));
+    return *p.fontReadBack;
 }
 
 // ------------------------------------------------------------- jobs
@@ -267,21 +274,23 @@ void Printer::scaleMode(int16_t mode) {
 Str Printer::jobName() const { return impl_->jobName; }
 void Printer::jobName(const Str& name) { impl_->jobName = name; }
 
-Str Printer::fontName() const {
-    const QFont f = currentFont(*impl_);
-    return s16(fonts::readBack(q(impl_->fontAsked), f));
-}
+Str Printer::fontName() const { return s16(readBack(*impl_)); }
 void Printer::fontName(const Str& family) {
     if (rt::Trim(family).empty()) invalid();
     impl_->fontAsked = family;
+    impl_->fontChanged();
 }
 double Printer::fontSize() const { return impl_->fontSize; }
 void Printer::fontSize(double points) {
     if (!(points > 0) || points > 2048) invalid();
     impl_->fontSize = points;
+    impl_->fontChanged();
 }
 bool Printer::fontBold() const { return impl_->fontBold; }
-void Printer::fontBold(bool bold) { impl_->fontBold = bold; }
+void Printer::fontBold(bool bold) {
+    impl_->fontBold = bold;
+    impl_->fontChanged();
+}
 bool Printer::fontTransparent() const { return impl_->transparent; }
 void Printer::fontTransparent(bool transparent) { impl_->transparent = transparent; }
 void Printer::backgroundMode(int32_t mode) {
@@ -301,7 +310,7 @@ double Printer::textWidth(const Str& text) const {
 
 void Printer::print(const Str& text) {
     Impl& p = *impl_;
-    const QFont f = currentFont(p);
+    const QFont& f = currentFont(p);
     const QFontMetricsF fm(f);
     if (!text.empty()) {
         Job* job = output(p);
@@ -318,10 +327,10 @@ void Printer::print(const Str& text) {
             pt->setPen(Qt::black);
             pt->drawText(QPointF(p.x, p.y + fm.ascent()), s);
         }
-        p.record("text x=" + num(p.x) + " y=" + num(p.y) + " font=" +
-                 quoted(s16(fonts::readBack(q(p.fontAsked), f))) + " size=" + num(p.fontSize) +
-                 " bold=" + (p.fontBold ? "1" : "0") + " opaque=" + (p.transparent ? "0" : "1") + " " +
-                 quoted(text));
+        if (p.recorder)
+            p.record("text x=" + num(p.x) + " y=" + num(p.y) + " font=" + quoted(s16(readBack(p))) +
+                     " size=" + num(p.fontSize) + " bold=" + (p.fontBold ? "1" : "0") +
+                     " opaque=" + (p.transparent ? "0" : "1") + " " + quoted(text));
     }
     p.x = 0;
     p.y += fm.height();
@@ -360,9 +369,10 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
             pt->drawImage(to, whiteClear(rendered(d, w, h)));
         }
     }
-    p.record("picture x=" + num(x) + " y=" + num(y) + " w=" + num(d.width) + " h=" + num(d.height) +
-             " kind=" + (d.kind == Picture::Kind::Metafile ? "wmf" : "bitmap") + " op=" + (andOp ? "and" : "copy") +
-             " file=" + quoted(d.name));
+    if (p.recorder)
+        p.record("picture x=" + num(x) + " y=" + num(y) + " w=" + num(d.width) + " h=" + num(d.height) +
+                 " kind=" + (d.kind == Picture::Kind::Metafile ? "wmf" : "bitmap") + " op=" + (andOp ? "and" : "copy") +
+                 " file=" + quoted(d.name));
 }
 
 void Printer::newPage() {
