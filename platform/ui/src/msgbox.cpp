@@ -1,11 +1,13 @@
 #include "ui/msgbox.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <utility>
 
-#include "rt/app.h"
 #include "rt/text.h"
+#include "ui/qtapp.h"
 
 namespace ui {
 
@@ -58,9 +60,12 @@ const char16_t* iconName(int32_t style) {
 
 std::mutex stateMutex;
 
+// Empty until the first box or installation: the default is chosen from the
+// settings of that moment.
 std::shared_ptr<MsgBoxBackend>& currentBackend() {
-    static std::shared_ptr<MsgBoxBackend> backend = std::make_shared<ConsoleBackend>();
-    return backend;
+    // Never destroyed: a box may be shown from a global released at exit.
+    static auto* const backend = new std::shared_ptr<MsgBoxBackend>();
+    return *backend;
 }
 
 }  // namespace
@@ -108,20 +113,30 @@ int32_t ConsoleBackend::show(const Str& prompt, int32_t style, const Str& title)
     return b.answers[def];
 }
 
+std::shared_ptr<MsgBoxBackend> defaultMsgBoxBackend() {
+    const char* choice = std::getenv("M817_UI");
+    const bool console = choice && std::strcmp(choice, "console") == 0;
+    const bool qt = choice && std::strcmp(choice, "qt") == 0;
+    if (!console && (qt ? qtUsable() : hasDisplay())) return std::make_shared<QtBackend>();
+    return std::make_shared<ConsoleBackend>();
+}
+
 std::shared_ptr<MsgBoxBackend> setMsgBoxBackend(std::shared_ptr<MsgBoxBackend> backend) {
     std::lock_guard<std::mutex> lock(stateMutex);
     std::shared_ptr<MsgBoxBackend> previous = currentBackend();
-    currentBackend() = backend ? std::move(backend) : std::make_shared<ConsoleBackend>();
+    if (!previous) previous = defaultMsgBoxBackend();
+    currentBackend() = backend ? std::move(backend) : defaultMsgBoxBackend();
     return previous;
 }
 
-int32_t MsgBox(const Str& prompt, int32_t style, const Str& title) {
+int32_t showBox(const Str& prompt, int32_t style, const Str& title) {
     std::shared_ptr<MsgBoxBackend> backend;
     {
         std::lock_guard<std::mutex> lock(stateMutex);
+        if (!currentBackend()) currentBackend() = defaultMsgBoxBackend();
         backend = currentBackend();
     }
-    return backend->show(prompt, style, title.empty() ? rt::App::Title() : title);
+    return backend->show(prompt, style, title);
 }
 
 }  // namespace ui

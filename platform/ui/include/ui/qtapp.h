@@ -1,0 +1,26 @@
+// The process's one Qt application object, made lazily by whichever library
+// needs Qt first (a box, a form, a printer), so that every deliverable in
+// the process shares it.
+#pragma once
+
+#include "ui/api.h"
+
+class QApplication;
+
+namespace ui {
+
+// Whether Qt can run here: an application object exists already, or the
+// platform is an offscreen one (QT_QPA_PLATFORM=offscreen or minimal), or
+// there is a display (DISPLAY or WAYLAND_DISPLAY).
+UI_API bool qtUsable();
+
+// Whether a person can see and answer windows: a display, and a platform
+// that draws on it (not offscreen).  Boxes wait for an answer only then.
+UI_API bool hasDisplay();
+
+// The application object, made on the first call (from the thread that will
+// run the windows); nullptr when Qt is not usable.  It lives until the
+// process ends.
+UI_API QApplication* qtApp();
+
+}  // namespace ui

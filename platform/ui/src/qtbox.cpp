@@ -1,0 +1,72 @@
+// The Qt message box.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include "rt/text.h"
+#include "ui/msgbox.h"
+#include "ui/qtapp.h"
+
+namespace ui {
+
+namespace {
+
+struct Button {
+    QMessageBox::StandardButton qt;
+    int32_t answer;
+};
+
+// The buttons of each style, in the order shown.
+std::vector<Button> buttonsOf(int32_t style) {
+    using B = QMessageBox;
+    switch (style & 0xF) {
+        case vbOKCancel: return {{B::Ok, vbOK}, {B::Cancel, vbCancel}};
+        case vbAbortRetryIgnore: return {{B::Abort, vbAbort}, {B::Retry, vbRetry}, {B::Ignore, vbIgnore}};
+        case vbYesNoCancel: return {{B::Yes, vbYes}, {B::No, vbNo}, {B::Cancel, vbCancel}};
+        case vbYesNo: return {{B::Yes, vbYes}, {B::No, vbNo}};
+        case vbRetryCancel: return {{B::Retry, vbRetry}, {B::Cancel, vbCancel}};
+        default: return {{B::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int32_t style) {
+    switch (style & 0xF0) {
+        case vbCritical: return QMessageBox::Critical;
+        case vbQuestion: return QMessageBox::Question;
+        case vbExclamation: return QMessageBox::Warning;
+        case vbInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+// The system breaks its prompts with CR LF.
+QString toQt(const Str& s) {
+    QString q = QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+}  // namespace
+
+int32_t QtBackend::show(const Str& prompt, int32_t style, const Str& title) {
+    if (!qtApp()) return ConsoleBackend().show(prompt, style, title);
+    const std::vector<Button> buttons = buttonsOf(style);
+    const int32_t def = defaultAnswer(style);
+
+    QMessageBox box(iconOf(style), toQt(title), toQt(prompt));
+    QMessageBox::StandardButtons set;
+    for (const Button& b : buttons) set |= b.qt;
+    box.setStandardButtons(set);
+    for (const Button& b : buttons) {
+        if (b.answer == def) box.setDefaultButton(b.qt);
+        if (b.answer == vbCancel || buttons.size() == 1) box.setEscapeButton(b.qt);
+    }
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const Button& b : buttons)
+        if (b.qt == pressed) return b.answer;
+    return def;
+}
+
+}  // namespace ui
