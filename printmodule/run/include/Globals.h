@@ -33,6 +33,7 @@ struct Globals {
     rt::Ref<clsMaestroDatos> gobjMaestroDatos;
     rt::Ref<clsListaValorDatos> gobjListaValorDatos;
     rt::Ref<clsMensajesLista> gobjMensajesLista;
+    // The printer wrapper; the program makes it at start-up.
     rt::Ref<clsImpresora> gobjImpresora;
     rt::Ref<clsGrupo817> gobjGrupo817;
     // The folders of the tables and of the page files, with their
