@@ -65,6 +65,9 @@ protected:
         prueba::fs::create_directory(dir / "_TAB");
         for (const auto& e : prueba::fs::directory_iterator(PM_SAMPLES_DIR "/_TAB"))
             prueba::fs::copy_file(e.path(), dir / "_TAB" / e.path().filename());
+        prueba::fs::create_directory(dir / "_IMP");
+        for (const auto& e : prueba::fs::directory_iterator(PM_SAMPLES_DIR "/_IMP"))
+            prueba::fs::copy_file(e.path(), dir / "_IMP" / e.path().filename());
         prueba::fs::create_directory(dir / "DEST");
         prueba::escribir(dir / "DATOS.TXT", prueba::leer(PM_SAMPLES_DIR "/DATOS817.TXT"));
         Main_Codigo::setFabricaGestor([this] { return rt::Ref<TORVALEN_PARAMS::_clsGestorParametros>(gestor); });
