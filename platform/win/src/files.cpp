@@ -55,6 +55,8 @@ bool replaceFile(const std::string& hostPath, const std::string& bytes) {
     struct stat st;
     const bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) return false;
+    // A read-only file is not replaced, as the platform's write fails on it.
+    if (existed && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
 
     size_t slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
