@@ -47,7 +47,8 @@ bool ClsFormato::booAgregar_LngIni_Campos() {
         false,
         [&] {
             int32_t p = 1;
-            for (const auto& [clave, item] : m_items) {
+            for (const auto& entrada : m_items) {
+                const auto& item = entrada.second;
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booAgregar_LngIni_Campos(false, p, 0)) return false;
                 } else if (clsTabla* t = comoTabla(item)) {
@@ -61,7 +62,8 @@ bool ClsFormato::booAgregar_LngIni_Campos() {
 
 int32_t ClsFormato::lnglongitud() const {
     int64_t largo = 0;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         rt::resume([&] {
             if (ClsCampo* c = comoCampo(item))
                 largo += c->lngLongRealCampo();
@@ -183,7 +185,8 @@ bool ClsFormato::booIdentificarRegistro(const Str& p_strRegistro) {
     return rt::trapLeave(
         false,
         [&] {
-            for (const auto& [clave, item] : m_items) {
+            for (const auto& entrada : m_items) {
+                const auto& item = entrada.second;
                 if (item->strTipoObjeto() == u"TABLA") continue;
                 ClsCampo* c = comoCampo(item);
                 if (!c || !c->booDefineTipo()) continue;
@@ -250,7 +253,8 @@ bool ClsFormato::BooAsignarValor(Str& p_strRegistro, const Str& p_strValor, cons
 bool ClsFormato::booVerificarRegistro(const Str& p_strRegistro, rt::Collection& p_Errores,
                                       clsInformeErrores* p_objInforme) {
     bool ok = true;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_objInforme)) ok = false;
@@ -275,7 +279,8 @@ Str ClsFormato::strConstruirRegistro(rt::Collection& p_Datos, const Str& p_strMa
             Str r;
             bool rechazado = false;
             int32_t posicion = 0;
-            for (const auto& [clave, item] : m_items) {
+            for (const auto& entrada : m_items) {
+                const auto& item = entrada.second;
                 ++posicion;
                 bool fallo = false;
                 if (ClsCampo* c = comoCampo(item)) {
@@ -303,7 +308,8 @@ bool ClsFormato::booCargar_Maestro(const Str& p_strRegistro, rt::Collection& p_M
     return rt::trapLeave(
         false,
         [&] {
-            for (const auto& [clave, item] : m_items) {
+            for (const auto& entrada : m_items) {
+                const auto& item = entrada.second;
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booCargar_Maestro(p_strRegistro, 0, p_Maestro, p_strMa)) return false;
                 } else if (clsTabla* t = comoTabla(item)) {
@@ -326,7 +332,8 @@ bool ClsFormato::booLstbox_Maestro_For(rt::Collection& p_Maestro, rt::Collection
     }
     Str objeto;
     int32_t siguiente = 1;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booLstbox_Maestro(p_Maestro, p_colLst, objeto)) ok = false;
@@ -347,7 +354,8 @@ bool ClsFormato::booObtenerValorCampoTabla(const Str& p_strRegistro, rt::Collect
         cajaError(u"Llenar_Campo_Tabla ");
         return false;
     }
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booLlenarColeccion(p_strRegistro, 0, p_Datos)) ok = false;
@@ -364,7 +372,8 @@ bool ClsFormato::booObtenerValorCampoTabla(const Str& p_strRegistro, rt::Collect
 
 bool ClsFormato::booFTO_CamposValoresCOL(const Str& p_strRegistro, rt::Collection& p_Datos) {
     bool ok = true;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)) ok = false;
@@ -410,7 +419,8 @@ bool ClsFormato::booValidarCampo(rt::Collection& p_Datos, rt::Collection& p_Erro
 
 bool ClsFormato::booGridCampos(rt::Collection& p_Datos) {
     bool ok = true;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     c->PropiedadesGrid(p_Datos);
@@ -428,7 +438,8 @@ bool ClsFormato::booGridCampos(rt::Collection& p_Datos) {
 
 void ClsFormato::ObtenerDatosFormato(rt::Collection& p_Datos) {
     int16_t n = 0;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     auto fila = rt::makeRef<rt::Collection>();
@@ -466,7 +477,8 @@ void ClsFormato::PieInforme(rt::Collection& p_Datos) const {
 void ClsFormato::ObtenerInforme(rt::Collection& p_Datos) {
     if (!rt::resume([&] { CabeceraInforme(p_Datos); })) cajaError(u"Obtener Informe");
     int16_t n = 0;
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         if (!rt::resume([&] {
                 if (ClsCampo* c = comoCampo(item)) {
                     if (n == std::numeric_limits<int16_t>::max()) rt::raise(6);
@@ -483,7 +495,8 @@ void ClsFormato::ObtenerInforme(rt::Collection& p_Datos) {
 
 void ClsFormato::ObtenerResumen(rt::Collection& p_Datos) {
     rt::resume([&] { CabeceraInforme(p_Datos); });
-    for (const auto& [clave, item] : m_items) {
+    for (const auto& entrada : m_items) {
+        const auto& item = entrada.second;
         rt::resume([&] {
             if (ClsCampo* c = comoCampo(item)) {
                 p_Datos.Add(rt::Variant(u"    " + c->strResumenPropiedades()));
@@ -501,7 +514,8 @@ bool ClsFormato::booFicheroFormato(const Str& p_strSeparador, rt::Collection& p_
         false,
         [&] {
             p_Datos.Add(rt::Variant(Str(u" ")));
-            for (const auto& [clave, item] : m_items) {
+            for (const auto& entrada : m_items) {
+                const auto& item = entrada.second;
                 if (ClsCampo* c = comoCampo(item)) {
                     if (!c->booFicheroFormato(m_strNombre, p_strSeparador, p_Datos)) return false;
                 } else if (clsTabla* t = comoTabla(item)) {
