@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "TORVALEN_SVC.h"
+#include "cola_cups.h"
 #include "com/com.h"
 #include "pkware/implode.h"
 #include "rt/text.h"
@@ -67,11 +69,50 @@ std::vector<std::string> lineas(const std::string& texto) {
     return out;
 }
 
+// Page kind of a page: the background's "Hoja nn".
+std::string hoja(const std::string& pagina) {
+    std::smatch m;
+    static const std::regex r("Hoja (0[1-6])");
+    return std::regex_search(pagina, m, r) ? m[1].str() : "?";
+}
+
+// Every PDF417 symbol on a page rendered at 300 dpi.
+std::vector<ZXing::Result> simbolos(const fs::path& pdf, int pagina, const fs::path& carpeta) {
+    const fs::path base = carpeta / ("pagina" + std::to_string(pagina));
+    salida("pdftoppm -r 300 -gray -singlefile -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " '" +
+           pdf.string() + "' '" + base.string() + "' 2>/dev/null");
+    const std::string pgm = readAll(base.string() + ".pgm");
+    std::istringstream in(pgm);
+    std::string magia;
+    int w = 0, h = 0, maximo = 0;
+    in >> magia >> w >> h >> maximo;
+    in.get();
+    if (magia != "P5" || maximo != 255 || w <= 0 || h <= 0) return {};
+    const size_t inicio = static_cast<size_t>(in.tellg());
+    if (pgm.size() < inicio + static_cast<size_t>(w) * h) return {};
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::PDF417);
+    hints.setTryHarder(true);
+    ZXing::Results r = ZXing::ReadBarcodes(
+        ZXing::ImageView(reinterpret_cast<const uint8_t*>(pgm.data() + inicio), w, h, ZXing::ImageFormat::Lum), hints);
+    // a symbol the reader finds twice counts once
+    std::vector<ZXing::Result> out;
+    for (const ZXing::Result& x : r)
+        if (x.isValid() && std::none_of(out.begin(), out.end(), [&](const ZXing::Result& y) {
+                return y.bytes() == x.bytes() && y.sequenceIndex() == x.sequenceIndex();
+            }))
+            out.push_back(x);
+    return out;
+}
+
 // A copy of samples/ in a scratch folder, set up as scripts/run-sample does,
 // and the program run on it.
 class Muestra : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { preparar("PDF"); }
+
+    // The copy, its INI naming the printer.
+    void preparar(const std::string& impresora) {
         ASSERT_FALSE(kBuild.empty());
         for (const auto& e : fs::directory_iterator(PM_SAMPLES_DIR)) {
             if (e.path().filename() == "tools") continue;
@@ -86,7 +127,7 @@ protected:
             std::string linea = l;
             if (l.rfind("FICHEROERRORES=", 0) == 0) linea = "FICHEROERRORES=" + win(log());
             if (l.rfind("UNIDAD=", 0) == 0) linea = "UNIDAD=" + win(destino());
-            if (l.rfind("IMPRESORA=", 0) == 0) linea = "IMPRESORA=PDF";
+            if (l.rfind("IMPRESORA=", 0) == 0) linea = "IMPRESORA=" + impresora;
             ini += linea + "\r\n";
         }
         writeFile(dir.path() / "KX817.INI", ini);
@@ -100,7 +141,7 @@ protected:
 
     // Runs TORVALEN with the copy's INI, without a display, and answers its
     // exit status; a run that does not end within two minutes is killed.
-    int ejecutar(std::vector<std::string> extra = {}) {
+    int ejecutar(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -116,7 +157,12 @@ protected:
               "TMPDIR=" + temporal().string(), "XDG_RUNTIME_DIR=" + (dir.path() / "run").string(),
               std::string("M817_UI=console"), std::string("QT_QPA_PLATFORM=offscreen")})
             env.push_back(v);
-        for (const std::string& v : extra) env.push_back(v);
+        for (const std::string& v : extra) {
+            const std::string nombre = v.substr(0, v.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(nombre, 0) == 0; }),
+                      env.end());
+            env.push_back(v);
+        }
         std::vector<char*> envp;
         for (std::string& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
@@ -136,6 +182,55 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return WIFEXITED(estado) ? WEXITSTATUS(estado) : -3;
+    }
+
+    // The symbols of the page, in order, give back the sealed content file
+    // VDMPDF.txt, whose seal checks; answers how many there are.
+    size_t comprobarCodigoDeBarras(const fs::path& archivo, int pagina) {
+        const fs::path vdm = dir.path() / "VDMPDF.txt";
+        const std::string sellado = readAll(vdm);
+        EXPECT_FALSE(sellado.empty());
+        std::vector<ZXing::Result> bloques = simbolos(archivo, pagina, dir.path());
+        setenv("M817_REGISTRY", (kBuild / "registry").c_str(), 1);
+        setenv("M817_SVC_SETTINGS", (dir.path() / "svc" / "TORVALEN_SVC.ini").c_str(), 1);
+        setenv("M817_DRIVES", "C=/", 1);
+        // as many as the generator makes of the same file
+        auto generador = com::createObject<TORVALEN_SVC::_clsPDF>(TORVALEN_SVC::CLSID_clsPDF);
+        generador->intNum_Maximo_Bloques(8);
+        generador->intFormato(58);
+        generador->strNF_Origen(rt::fromUtf8(win(vdm)));
+        EXPECT_TRUE(generador->booGenerar());
+        EXPECT_EQ(static_cast<size_t>(generador->intNum_Bloques()), bloques.size());
+        generador->Borrar();
+        if (bloques.empty()) {
+            ADD_FAILURE() << "no symbol on page " << pagina;
+            return 0;
+        }
+        std::sort(bloques.begin(), bloques.end(),
+                  [](const ZXing::Result& a, const ZXing::Result& b) { return a.sequenceIndex() < b.sequenceIndex(); });
+        std::vector<uint8_t> flujo;
+        if (bloques.size() == 1 && bloques[0].sequenceSize() <= 1) {
+            flujo.assign(bloques[0].bytes().begin(), bloques[0].bytes().end());
+        } else {
+            for (size_t i = 0; i < bloques.size(); ++i) {
+                EXPECT_EQ(bloques[i].sequenceIndex(), static_cast<int>(i));
+                EXPECT_EQ(bloques[i].sequenceSize(), static_cast<int>(bloques.size()));
+            }
+            ZXing::Result unido = ZXing::MergeStructuredAppendSequence(ZXing::Results(bloques.begin(), bloques.end()));
+            EXPECT_TRUE(unido.isValid());
+            flujo.assign(unido.bytes().begin(), unido.bytes().end());
+        }
+        // our explode gives back the sealed file: the content lines, then
+        // the seal line
+        const std::vector<uint8_t> contenido = pkware::explode(flujo);
+        EXPECT_EQ(std::string(contenido.begin(), contenido.end()), sellado);
+        const std::vector<std::string> ls = lineas(sellado);
+        EXPECT_EQ(ls.size(), 16u);
+        EXPECT_TRUE(!ls.empty() && std::regex_match(ls.back(), std::regex("Z[0-9A-F]{32}")));
+        // the seal checks with the services library, with the run's key
+        auto sello = com::createObject<TORVALEN_SVC::_clsVdmMD5>(TORVALEN_SVC::CLSID_clsVdmMD5);
+        EXPECT_TRUE(sello->booDeCodificarFichero(rt::fromUtf8(win(vdm))));
+        return bloques.size();
     }
 
     // A key of section Parametros of the copy's INI.
@@ -167,44 +262,13 @@ protected:
     }
 
     testsupport::TempDir dir{"pm_muestra"};
+    // Folders the spooler's filters can read.
+    void abrirPermisos() {
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    }
     std::string datos;
 };
-
-// Page kind of a page: the background's "Hoja nn".
-std::string hoja(const std::string& pagina) {
-    std::smatch m;
-    static const std::regex r("Hoja (0[1-6])");
-    return std::regex_search(pagina, m, r) ? m[1].str() : "?";
-}
-
-// Every PDF417 symbol on a page rendered at 300 dpi.
-std::vector<ZXing::Result> simbolos(const fs::path& pdf, int pagina, const fs::path& carpeta) {
-    const fs::path base = carpeta / ("pagina" + std::to_string(pagina));
-    salida("pdftoppm -r 300 -gray -singlefile -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " '" +
-           pdf.string() + "' '" + base.string() + "'");
-    const std::string pgm = readAll(base.string() + ".pgm");
-    std::istringstream in(pgm);
-    std::string magia;
-    int w = 0, h = 0, maximo = 0;
-    in >> magia >> w >> h >> maximo;
-    in.get();
-    if (magia != "P5" || maximo != 255 || w <= 0 || h <= 0) return {};
-    const size_t inicio = static_cast<size_t>(in.tellg());
-    if (pgm.size() < inicio + static_cast<size_t>(w) * h) return {};
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::PDF417);
-    hints.setTryHarder(true);
-    ZXing::Results r = ZXing::ReadBarcodes(
-        ZXing::ImageView(reinterpret_cast<const uint8_t*>(pgm.data() + inicio), w, h, ZXing::ImageFormat::Lum), hints);
-    // a symbol the reader finds twice counts once
-    std::vector<ZXing::Result> out;
-    for (const ZXing::Result& x : r)
-        if (x.isValid() && std::none_of(out.begin(), out.end(), [&](const ZXing::Result& y) {
-                return y.bytes() == x.bytes() && y.sequenceIndex() == x.sequenceIndex();
-            }))
-            out.push_back(x);
-    return out;
-}
 
 TEST_F(Muestra, SampleReturnPrintsItsCopiesWithBarcodesThatGiveBackTheSealedContent) {
     ASSERT_EQ(ejecutar(), 0);
@@ -245,50 +309,9 @@ TEST_F(Muestra, SampleReturnPrintsItsCopiesWithBarcodesThatGiveBackTheSealedCont
         EXPECT_NE(ps[3].find(t), std::string::npos) << t;
 
     // the barcode page decodes into the blocks of the sealed content file
-    const fs::path vdm = dir.path() / "VDMPDF.txt";
-    const std::string sellado = readAll(vdm);
-    ASSERT_FALSE(sellado.empty());
-    std::vector<ZXing::Result> bloques = simbolos(pdf(), 7, dir.path());
-    // as many as the generator makes of the same file
-    setenv("M817_REGISTRY", (kBuild / "registry").c_str(), 1);
-    setenv("M817_SVC_SETTINGS", (dir.path() / "svc" / "TORVALEN_SVC.ini").c_str(), 1);
-    setenv("M817_DRIVES", "C=/", 1);
-    {
-        auto generador = com::createObject<TORVALEN_SVC::_clsPDF>(TORVALEN_SVC::CLSID_clsPDF);
-        generador->intNum_Maximo_Bloques(8);
-        generador->intFormato(58);
-        generador->strNF_Origen(rt::fromUtf8(win(vdm)));
-        ASSERT_TRUE(generador->booGenerar());
-        EXPECT_EQ(static_cast<size_t>(generador->intNum_Bloques()), bloques.size());
-        generador->Borrar();
-    }
-    ASSERT_FALSE(bloques.empty());
-    std::sort(bloques.begin(), bloques.end(),
-              [](const ZXing::Result& a, const ZXing::Result& b) { return a.sequenceIndex() < b.sequenceIndex(); });
-    std::vector<uint8_t> flujo;
-    if (bloques.size() == 1 && bloques[0].sequenceSize() <= 1) {
-        flujo.assign(bloques[0].bytes().begin(), bloques[0].bytes().end());
-    } else {
-        for (size_t i = 0; i < bloques.size(); ++i) {
-            EXPECT_EQ(bloques[i].sequenceIndex(), static_cast<int>(i));
-            EXPECT_EQ(bloques[i].sequenceSize(), static_cast<int>(bloques.size()));
-        }
-        ZXing::Result unido = ZXing::MergeStructuredAppendSequence(ZXing::Results(bloques.begin(), bloques.end()));
-        ASSERT_TRUE(unido.isValid());
-        flujo.assign(unido.bytes().begin(), unido.bytes().end());
-    }
-    const std::vector<uint8_t> contenido = pkware::explode(flujo);
-    EXPECT_EQ(std::string(contenido.begin(), contenido.end()), sellado);
-    // the content lines, then the seal line
-    const std::vector<std::string> ls = lineas(sellado);
-    ASSERT_EQ(ls.size(), 16u);
-    EXPECT_TRUE(std::regex_match(ls.back(), std::regex("Z[0-9A-F]{32}"))) << ls.back();
-    // the seal checks with the services library, with the run's key
-    auto sello = com::createObject<TORVALEN_SVC::_clsVdmMD5>(TORVALEN_SVC::CLSID_clsVdmMD5);
-    ASSERT_TRUE(sello);
-    EXPECT_TRUE(sello->booDeCodificarFichero(rt::fromUtf8(win(vdm))));
+    const size_t n = comprobarCodigoDeBarras(pdf(), 7);
     // the second barcode page is the same
-    EXPECT_EQ(simbolos(pdf(), 16, dir.path()).size(), bloques.size());
+    EXPECT_EQ(simbolos(pdf(), 16, dir.path()).size(), n);
 }
 
 TEST_F(Muestra, GravelyWrongDataFilePrintsNothingAndSaysWhy) {
@@ -315,6 +338,54 @@ TEST_F(Muestra, GravelyWrongDataFilePrintsNothingAndSaysWhy) {
     // a gravely wrong return is still handed over
     EXPECT_EQ(readAll(destino() / "TRANSMIN"), malos);
     EXPECT_TRUE(fs::is_empty(temporal()));
+}
+
+
+// The same run printed through a real spooler's print-to-PDF queue, chosen
+// by its name in the run INI.
+class MuestraCups : public Muestra {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(geteuid(), 0u) << "the spooler of the test runs as root";
+        abrirPermisos();
+        cups = std::make_unique<prueba::ColaCups>(dir.path() / "cups");
+        ASSERT_TRUE(cups->activa()) << cups->registro();
+        ASSERT_TRUE(cups->anadir(cola)) << cups->salidaLpadmin();
+        preparar(cola);
+    }
+    void TearDown() override { cups.reset(); }
+
+    const std::string cola = "m817muestra" + std::to_string(getpid());
+    std::unique_ptr<prueba::ColaCups> cups;
+};
+
+// The pages of a PDF, 0 when it is no PDF (yet).
+int numeroPaginas(const fs::path& pdf) {
+    const std::string info = salida("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    std::smatch m;
+    static const std::regex r("Pages: *([0-9]+)");
+    return std::regex_search(info, m, r) ? std::stoi(m[1].str()) : 0;
+}
+
+TEST_F(MuestraCups, SampleReturnThroughAPrintToPdfQueue) {
+    ASSERT_EQ(ejecutar({"CUPS_SERVER=" + cups->socket()}), 0);
+    EXPECT_EQ(clave("FINPROCESO"), "S");
+    EXPECT_EQ(clave("CODIGOERROR"), "0");
+    EXPECT_EQ(codigos(), (std::vector<std::string>{"1001", "1001", "1005"})) << readAll(log());
+    // nothing went to the PDF printer's file
+    EXPECT_FALSE(fs::exists(pdf()));
+
+    // the queue writes its file once the job has gone through its filters
+    fs::path impreso;
+    for (int i = 0; i < 1200 && impreso.empty() && cups->registro().find("Filter failed") == std::string::npos; ++i) {
+        for (const auto& e : fs::directory_iterator(cups->salida()))
+            if (e.path().extension() == ".pdf" && numeroPaginas(e.path()) == 16) impreso = e.path();
+        if (impreso.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(impreso.empty()) << cups->registro();
+    // the barcode pages still decode into the sealed content
+    const size_t n = comprobarCodigoDeBarras(impreso, 7);
+    EXPECT_EQ(simbolos(impreso, 16, dir.path()).size(), n);
 }
 
 }  // namespace
