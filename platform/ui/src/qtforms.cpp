@@ -194,7 +194,14 @@ private:
         if (form_.topMost) flags |= Qt::WindowStaysOnTopHint;
         if (!form_.showInTaskbar) flags |= Qt::Tool;
         if (form_.fixedBorder) flags |= Qt::MSWindowsFixedSizeDialogHint;
-        if (window_->windowFlags() != flags) window_->setWindowFlags(flags);
+        // Qt adds flags of its own, and setting them hides a shown window.
+        if (!flagsSet_ || flags != flags_) {
+            const bool wasVisible = window_->isVisible();
+            window_->setWindowFlags(flags);
+            flags_ = flags;
+            flagsSet_ = true;
+            if (wasVisible) window_->show();
+        }
         window_->setWindowTitle(qs(form_.caption));
         const QSize inner(twipsToPixels(form_.innerWidth()), twipsToPixels(form_.innerHeight()));
         if (form_.fixedBorder) window_->setFixedSize(inner);
@@ -338,6 +345,8 @@ private:
     std::map<Control*, Entry> widgets_;
     QEventLoop* loop_ = nullptr;
     bool syncing_ = false;
+    Qt::WindowFlags flags_;
+    bool flagsSet_ = false;
 };
 
 QtFormView* viewOf(Form& form) { return dynamic_cast<QtFormView*>(form.view()); }
