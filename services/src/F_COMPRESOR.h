@@ -27,6 +27,7 @@ public:
 private:
     svc::OutsideControl Compresor;
     std::vector<std::u16string> names_;
+    std::vector<std::u16string> given_;  // each name as the caller wrote it, trimmed
     std::u16string password_;
     std::u16string archivo_;
 };

@@ -26,7 +26,7 @@ void step(bool& ok, const char16_t* title, Body&& body) {
 
 F_DESCOMPRESOR::F_DESCOMPRESOR() : unzipctrl(zipctl::CLSID_UnzipControl) {}
 
-bool F_DESCOMPRESOR::runAction(Action action, const char16_t* title) {
+bool F_DESCOMPRESOR::runAction(Action action, const char16_t* title, int32_t* codeRead) {
     const bool extract = action == Action::Extract;
     bool ok = true;
     step(ok, title, [&] { unzipctrl.put(23, int32_t{0}); });
@@ -50,6 +50,7 @@ bool F_DESCOMPRESOR::runAction(Action action, const char16_t* title) {
     step(ok, title, [&] { unzipctrl.put(34, code); });
     int32_t error = -1;
     step(ok, title, [&] { error = unzipctrl.get(24).toLong(); });
+    if (codeRead) *codeRead = error;
     return ok && error == 0;
 }
 
@@ -94,8 +95,13 @@ bool F_DESCOMPRESOR::booDescomprimir(rt::Collection& names) {
                     return false;
                 }
             }
-            if (names.Count() > 0) return runAction(Action::Extract, kUnzipTitle);
-            return true;
+            if (names.Count() == 0) return true;
+            int32_t code = -1;
+            if (runAction(Action::Extract, kUnzipTitle, &code)) return true;
+            if (code == zipctl::UNZIP_TOO_LARGE)
+                ui::MsgBox(u"El archivo comprimido ocuparía al descomprimirlo más de lo permitido: " + archivo_,
+                           ui::vbInformation, kUnzipTitle);
+            return false;
         },
         [](const rt::ErrObject& e) { ui::MsgBox(e.Description, ui::vbInformation, kUnzipTitle); });
 }

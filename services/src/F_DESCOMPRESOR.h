@@ -22,14 +22,16 @@ public:
     // Fills `names` with the archive's entry names in order and extracts
     // every entry; true when nothing failed.  An archive with no entries
     // answers true without extracting; one with an entry that would land
-    // outside the folder is refused whole, with a box naming the entry.
+    // outside the folder is refused whole, with a box naming the entry, as
+    // is one that would write more than the extraction limit.
     bool booDescomprimir(rt::Collection& names);
 
 private:
     enum class Action { Count, Describe, Extract };
     // The common settings, then the action; true when every step went
     // through and the control's error code is 0.
-    bool runAction(Action action, const char16_t* title);
+    // The code read back goes to `code` when asked.
+    bool runAction(Action action, const char16_t* title, int32_t* code = nullptr);
     std::optional<int32_t> count();
     std::optional<std::u16string> describe(int32_t k);
 

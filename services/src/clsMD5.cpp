@@ -189,7 +189,8 @@ void clsMD5::MD5Final() {
     const uint32_t low = uint32_t(int32_t(bits));
     const std::vector<uint8_t> lengthField = {uint8_t(low), uint8_t(low >> 8), uint8_t(low >> 16),
                                               uint8_t(low >> 24), 0, 0, 0, 0};
-    static const std::vector<uint8_t> padding(kPadding.begin(), kPadding.end());
+    static const std::vector<uint8_t>& padding =
+        *new std::vector<uint8_t>(kPadding.begin(), kPadding.end());
 
     const int32_t i = count_ % 64;
     if (i <= 56)

@@ -33,8 +33,9 @@ std::u16string readDefaultKey(const std::string& path) {
 }
 
 const std::u16string& defaultKey() {
-    static const std::u16string key = readDefaultKey(settingsPath());
-    return key;
+    // Never destroyed: an object released at exit may still seal.
+    static const std::u16string* const key = new std::u16string(readDefaultKey(settingsPath()));
+    return *key;
 }
 
 }  // namespace svc

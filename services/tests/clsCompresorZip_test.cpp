@@ -263,3 +263,64 @@ TEST(ZipMissing, EveryStepThatTouchesAMissingControlFailsWithItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Zip, AnArchiveThatWouldFillTheDiskIsRefusedWithABoxAndNothingLeft) {
+    const fs::path archive = dir_.path() / "bomba.zip";
+    const std::string zeros(300000, '\0');
+    {
+        int err = 0;
+        zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        zip_file_add(z, "uno.txt", zip_source_buffer(z, "uno", 3, 0), 0);
+        zip_file_add(z, "ceros.bin", zip_source_buffer(z, zeros.data(), zeros.size(), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    {
+        ScopedEnv limit("M817_UNZIP_LIMIT", "100000");
+        auto zip = rt::makeRef<clsCompresorZip>();
+        EXPECT_FALSE(zip->booDescomprimir(u16(archive), u16(out_)));
+        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_EQ(boxes_.boxes()[0].title, u"Descomprimir");
+        EXPECT_NE(boxes_.boxes()[0].prompt.find(u"bomba.zip"), std::u16string::npos);
+        EXPECT_TRUE(fs::is_empty(out_));
+        EXPECT_EQ(zip->colFiles()->Count(), 0);
+    }
+    // Under the default limit it extracts.
+    boxes_.boxes().clear();
+    auto zip = rt::makeRef<clsCompresorZip>();
+    ASSERT_TRUE(zip->booDescomprimir(u16(archive), u16(out_)));
+    EXPECT_EQ(fs::file_size(out_ / "ceros.bin"), zeros.size());
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Zip, TheFileZippedIsTheOneNamedWhenAnotherDiffersOnlyInCase) {
+    ScopedEnv tmpdir("TMPDIR", dir_.path().string());
+    fs::create_directories(in_ / "Mixto");
+    writeFile(in_ / "Mixto" / "Datos.txt", "el nombrado");
+    writeFile(in_ / "Mixto" / "DATOS.TXT", "el otro");
+    writeFile(in_ / "Mixto" / "solo.txt", "sin gemelo");
+    auto zip = rt::makeRef<clsCompresorZip>();
+    zip->AddFile(u16(in_ / "Mixto" / "Datos.txt"));
+    zip->AddFile(u16(in_ / "Mixto" / "solo.txt"));
+    const fs::path archive = dir_.path() / "caso.zip";
+    ASSERT_TRUE(zip->booComprimir(u16(archive)));
+    EXPECT_EQ(listed(archive), (std::vector<std::string>{"DATOS.TXT", "SOLO.TXT"}));
+    EXPECT_EQ(run("unzip -p " + quote(archive) + " DATOS.TXT").out, "el nombrado");
+    EXPECT_EQ(run("unzip -p " + quote(archive) + " SOLO.TXT").out, "sin gemelo");
+    // The name in upper case itself zips its own file.
+    zip->AddFile(u16(in_ / "Mixto" / "DATOS.TXT"));
+    ASSERT_TRUE(zip->booComprimir(u16(archive)));
+    EXPECT_EQ(run("unzip -p " + quote(archive) + " DATOS.TXT").out, "el otro");
+    // Nothing is left of the links the control was given.
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().rfind("m817-zip-", 0), std::string::npos) << e.path();
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+}  // namespace

@@ -22,8 +22,8 @@ bool clsFicheroTemporal::booCreado() const { return made_; }
 bool clsFicheroTemporal::booReCrear() {
     if (!made_) return false;
     return rt::trapLeave(false, [&] {
-        rt::FileGuard file = rt::FileGuard::open(name_, rt::OpenMode::Output);
-        rt::Close(file.release());
+        // The name is guessable: never empty what a link planted there names.
+        rt::MakeEmpty(name_);
         return true;
     });
 }

@@ -63,11 +63,11 @@ std::u16string clsFicheroUnico::strCrear(const rt::Variant& p_strPath, const rt:
             const std::u16string name = strPrefijo_ + codeText + strFileExt_;
             const std::u16string full = strPath_ + name;
             if (rt::resume([&] {
-                    // Opened without emptying it: a file left with content
+                    // Held without emptying it: a file left with content
                     // (closed by its holder, or someone else's) is not ours
                     // to clear.
-                    rt::FileGuard file = rt::FileGuard::open(full, rt::OpenMode::Binary, rt::Access::Write,
-                                                             rt::Lock::LockReadWrite);
+                    rt::FileGuard file(rt::FreeFile());
+                    rt::OpenReserved(full, file.number());
                     if (rt::LOF(file.number()) != 0) rt::raise(58);
                     file_ = file.release();
                 })) {
@@ -76,6 +76,9 @@ std::u16string clsFicheroUnico::strCrear(const rt::Variant& p_strPath, const rt:
                 strFileName_ = name;
                 return full;
             }
+            // Only a name in use sends on to the next code; no folder, no
+            // rights or a full disk fail every code alike.
+            if (rt::Err().Number != 58) break;
             if (code == std::numeric_limits<int32_t>::max()) break;
             ++code;
         }
@@ -91,8 +94,26 @@ bool clsFicheroUnico::booCerrar() {
     return rt::resume([&] { rt::Close(file); });
 }
 
+// The name is deleted while it is still held, so that no other holder can
+// take it in between; a file closed earlier is deleted only when nobody
+// holds it now.
 bool clsFicheroUnico::booBorrar() {
+    if (strFileName_.empty()) {
+        booCerrar();
+        return false;
+    }
+    const std::u16string full = strPath_ + strFileName_;
+    if (!booAbierto_) {
+        if (!rt::fileExists(full)) return false;
+        if (!rt::resume([&] {
+                rt::FileGuard file(rt::FreeFile());
+                rt::OpenReserved(full, file.number());
+                file_ = file.release();
+            }))
+            return false;
+        booAbierto_ = true;
+    }
+    const bool deleted = rt::resume([&] { rt::KillOpen(file_, full); });
     booCerrar();
-    if (strFileName_.empty()) return false;
-    return rt::resume([&] { rt::Kill(strPath_ + strFileName_); });
+    return deleted;
 }

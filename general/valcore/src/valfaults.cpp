@@ -14,8 +14,8 @@ struct Armed {
     int32_t times;
 };
 std::vector<Armed>& armed() {
-    static std::vector<Armed> list;
-    return list;
+    static auto* const list = new std::vector<Armed>();
+    return *list;
 }
 }  // namespace
 

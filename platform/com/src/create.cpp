@@ -18,7 +18,7 @@ using ServerFn = HRESULT (*)();
 // Libraries stay loaded for the life of the process: objects and class
 // objects may outlive any one creation, and their code must stay mapped.
 void* loadLibrary(const std::string& path, std::string* failure) {
-    static std::unordered_map<std::string, void*> handles;
+    static auto& handles = *new std::unordered_map<std::string, void*>();
     if (auto it = handles.find(path); it != handles.end()) return it->second;
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -18,9 +18,11 @@ struct Settings {
     std::optional<Str> command;
 };
 
+// Never destroyed, like every process-wide object of the runtime: a caller's
+// global released at exit may still reach it.
 Settings& settings() {
-    static Settings s;
-    return s;
+    static Settings* const s = new Settings();
+    return *s;
 }
 
 std::string executable() {

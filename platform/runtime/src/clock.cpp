@@ -78,9 +78,10 @@ Date hostClock() {
     return Date{static_cast<double>(day) + seconds / kSecondsPerDay};
 }
 
+// Never destroyed: a caller's global released at exit may still read it.
 ClockSource& clockSource() {
-    static ClockSource source;
-    return source;
+    static ClockSource* const source = new ClockSource();
+    return *source;
 }
 
 Date sourceNow() {
@@ -106,8 +107,8 @@ std::mt19937_64& generator() {
 }
 
 RandomSource& randomSource() {
-    static RandomSource source;
-    return source;
+    static RandomSource* const source = new RandomSource();
+    return *source;
 }
 
 }  // namespace

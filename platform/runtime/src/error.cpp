@@ -74,9 +74,36 @@ void ErrObject::set(const Error& e) {
     Source = e.source();
 }
 
+namespace {
+
+// Each thread has its own current error, as each thread of the platform has.
+// It is built on first use; the thread's end frees it, and whatever still
+// reaches it later on that thread (a caller's global released at exit) gets
+// one that is never destroyed.
+struct ThreadError {
+    ErrObject* current = nullptr;
+    ~ThreadError() {
+        delete current;
+        current = nullptr;
+        gone = true;
+    }
+    static thread_local bool gone;
+};
+
+thread_local bool ThreadError::gone = false;
+
+ErrObject& afterThreadEnd() {
+    static ErrObject* const late = new ErrObject();
+    return *late;
+}
+
+}  // namespace
+
 ErrObject& Err() {
-    static ErrObject current;
-    return current;
+    if (ThreadError::gone) return afterThreadEnd();
+    thread_local ThreadError mine;
+    if (!mine.current) mine.current = new ErrObject();
+    return *mine.current;
 }
 
 const ErrObject& catchCurrent() {

@@ -31,7 +31,7 @@ constexpr size_t kBlock = 64 * 1024;
 // An open that wants to read tests whether anybody holds "deny read", and so
 // on.  Open-file-description locks also tell two opens of one process apart.
 constexpr off_t kLockBase = 0x7fff'ffff'ffff'0000;
-enum LockByte { kAccRead = 0, kAccWrite = 1, kDenyRead = 2, kDenyWrite = 3 };
+enum LockByte { kAccRead = 0, kAccWrite = 1, kDenyRead = 2, kDenyWrite = 3, kReserved = 4 };
 
 struct OpenFile {
     int fd = -1;
@@ -50,7 +50,14 @@ struct OpenFile {
     int64_t bufStart = 0;
 };
 
-std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1> table;
+using FileTable = std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>;
+
+// Never destroyed: a caller's global released at exit may still close its
+// files.
+FileTable& fileTable() {
+    static FileTable* const files = new FileTable();
+    return *files;
+}
 
 int32_t errorFor(int err) {
     switch (err) {
@@ -106,12 +113,12 @@ std::string hostPath(std::u16string_view path, int32_t errorWhenEmpty) {
 }
 
 OpenFile& entry(int16_t n) {
-    if (n < 1 || n > kMaxNumber || !table[n]) raise(52);
-    return *table[n];
+    if (n < 1 || n > kMaxNumber || !fileTable()[n]) raise(52);
+    return *fileTable()[n];
 }
 
 const OpenFile* openedInProcess(dev_t dev, ino_t ino) {
-    for (const auto& f : table)
+    for (const auto& f : fileTable())
         if (f && f->dev == dev && f->ino == ino) return f.get();
     return nullptr;
 }
@@ -188,7 +195,7 @@ int peekByte(OpenFile& f) {
 
 void writeAt(OpenFile& f, int64_t offset, std::string_view bytes) {
     // Other numbers open on the same file must not read stale bytes.
-    for (const auto& other : table)
+    for (const auto& other : fileTable())
         if (other && other->dev == f.dev && other->ino == f.ino) other->buf.clear();
     size_t done = 0;
     while (done < bytes.size()) {
@@ -235,14 +242,14 @@ struct Attempt {
 
 int16_t FreeFile() {
     for (int16_t n = 1; n <= kFreeFileMax; ++n)
-        if (!table[n]) return n;
+        if (!fileTable()[n]) return n;
     raise(67);
 }
 
 void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int16_t fileNumber,
           int32_t recordLength) {
     if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
-    if (table[fileNumber]) raise(55);
+    if (fileTable()[fileNumber]) raise(55);
     if (mode == OpenMode::Random) {
         if (recordLength == 0) recordLength = kDefaultRecordLength;
         if (recordLength < 1 || recordLength > kMaxRecordLength) raise(59);
@@ -325,7 +332,7 @@ void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int
         if ((mode == OpenMode::Output || mode == OpenMode::Append) &&
             openedInProcess(st.st_dev, st.st_ino))
             raise(55);
-        for (const auto& f : table) {
+        for (const auto& f : fileTable()) {
             if (!f || f->dev != st.st_dev || f->ino != st.st_ino) continue;
             if ((f->denyRead && got.read) || (f->denyWrite && got.write) ||
                 (denyRead && f->canRead) || (denyWrite && f->canWrite))
@@ -358,12 +365,116 @@ void Open(std::u16string_view path, OpenMode mode, Access access, Lock lock, int
     f->ino = st.st_ino;
     f->size = st.st_size;
     f->pos = mode == OpenMode::Append ? st.st_size : 0;
-    table[fileNumber] = std::move(f);
+    fileTable()[fileNumber] = std::move(f);
+}
+
+void OpenReserved(std::u16string_view path, int16_t fileNumber) {
+    if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
+    if (fileTable()[fileNumber]) raise(55);
+    const std::string host = hostPath(path, 75);
+    faults::check(Op::Open);
+
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) break;
+        // A link, or a file that is not ours to open, holds the name.
+        if (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EISDIR) raise(58);
+        if (errno != ENOENT) raiseErrno(errno, host);
+        fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) break;
+        if (errno != EEXIST) raiseErrno(errno, host);
+        if (tries > 100) raise(58);
+    }
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) raise(errorFor(errno));
+        if (!S_ISREG(st.st_mode)) raise(58);
+        if (openedInProcess(st.st_dev, st.st_ino)) raise(58);
+        // One exclusive lock decides between holders that try at once.
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kLockBase + kReserved;
+        fl.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EAGAIN || errno == EACCES) raise(58);
+            raise(errorFor(errno));
+        }
+        if (othersDeny(fd, true, true, true, true)) raise(58);
+        if (!holdLock(fd, kAccRead) || !holdLock(fd, kAccWrite) || !holdLock(fd, kDenyRead) ||
+            !holdLock(fd, kDenyWrite))
+            raise(58);
+        // The last holder may have deleted the name after this open: the
+        // file held must still be the one the name names.
+        struct stat now {};
+        if (::lstat(host.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+            raise(58);
+
+        auto f = std::make_unique<OpenFile>();
+        f->fd = fd;
+        f->mode = OpenMode::Binary;
+        f->canRead = true;
+        f->canWrite = true;
+        f->denyRead = true;
+        f->denyWrite = true;
+        f->dev = st.st_dev;
+        f->ino = st.st_ino;
+        f->size = st.st_size;
+        fileTable()[fileNumber] = std::move(f);
+    } catch (...) {
+        closeQuietly(fd);
+        throw;
+    }
+}
+
+void KillOpen(int16_t fileNumber, std::u16string_view path) {
+    const OpenFile& f = entry(fileNumber);
+    const std::string host = hostPath(path, 53);
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) raise(53);
+        raise(errorFor(errno));
+    }
+    if (st.st_dev != f.dev || st.st_ino != f.ino) raise(53);
+    faults::check(Op::Delete);
+    if (::unlink(host.c_str()) != 0) {
+        if (errno == ENOENT) raise(53);
+        raise(errorFor(errno));
+    }
+}
+
+void MakeEmpty(std::u16string_view path) {
+    const std::string host = hostPath(path, 75);
+    faults::check(Op::Open);
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        fd = ::open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) break;
+        if (errno == ELOOP) raise(58);
+        if (errno != ENOENT) raiseErrno(errno, host);
+        fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) break;
+        if (errno != EEXIST) raiseErrno(errno, host);
+        if (tries > 100) raise(58);
+    }
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) raise(errorFor(errno));
+        if (!S_ISREG(st.st_mode)) raise(75);
+        if (openedInProcess(st.st_dev, st.st_ino)) raise(55);
+        if (othersDeny(fd, false, true, false, false)) raise(70);
+        if (::ftruncate(fd, 0) != 0) raise(errorFor(errno));
+    } catch (...) {
+        closeQuietly(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno == EIO) raise(57);
 }
 
 void Close(int16_t fileNumber) {
     if (fileNumber < 1 || fileNumber > kMaxNumber) raise(52);
-    std::unique_ptr<OpenFile> f = std::move(table[fileNumber]);
+    std::unique_ptr<OpenFile> f = std::move(fileTable()[fileNumber]);
     if (!f) return;
     if (::close(f->fd) != 0 && errno == EIO) raise(57);
 }
@@ -371,7 +482,7 @@ void Close(int16_t fileNumber) {
 void CloseAll() {
     int32_t failure = 0;
     for (int16_t n = 1; n <= kMaxNumber; ++n) {
-        if (!table[n]) continue;
+        if (!fileTable()[n]) continue;
         try {
             Close(n);
         } catch (const Error& e) {
@@ -696,6 +807,37 @@ void Name(std::u16string_view oldPath, std::u16string_view newPath) {
     if (done != 0 && (errno == EINVAL || errno == ENOSYS))
         done = ::rename(from.c_str(), to.c_str());
     if (done != 0) raiseErrno(errno, to);
+}
+
+void NameReplacing(std::u16string_view oldPath, std::u16string_view newPath) {
+    const std::string from = hostPath(oldPath, 53);
+    const std::string to = hostPath(newPath, 75);
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) raise(53);
+        raise(errorFor(errno));
+    }
+    if (openedInProcess(from)) raise(75);
+    struct stat nt {};
+    if (::lstat(to.c_str(), &nt) == 0) {
+        if (nt.st_dev == st.st_dev && nt.st_ino == st.st_ino) return;  // the same file
+        if (S_ISDIR(nt.st_mode) || openedInProcess(to)) raise(75);
+    }
+    faults::check(Op::Rename);
+    if (::rename(from.c_str(), to.c_str()) != 0) raiseErrno(errno, to);
+}
+
+bool sameFile(std::u16string_view a, std::u16string_view b) noexcept {
+    try {
+        if (a.empty() || b.empty()) return false;
+        const std::string ha = resolvePath(a);
+        const std::string hb = resolvePath(b);
+        struct stat sa {}, sb {};
+        if (ha.empty() || hb.empty() || ::stat(ha.c_str(), &sa) != 0 || ::stat(hb.c_str(), &sb) != 0) return false;
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    } catch (...) {
+        return false;
+    }
 }
 
 void replaceFileAtomically(std::u16string_view path, std::string_view bytes) {

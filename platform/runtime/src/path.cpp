@@ -17,12 +17,16 @@ namespace rt {
 namespace {
 
 std::mutex overrideMutex;
-std::optional<std::u16string> driveOverride;
+// Never destroyed: paths may be resolved from a global released at exit.
+std::optional<std::u16string>& driveOverride() {
+    static auto* const map = new std::optional<std::u16string>();
+    return *map;
+}
 
 std::u16string currentDriveMap() {
     {
         std::lock_guard<std::mutex> lock(overrideMutex);
-        if (driveOverride) return *driveOverride;
+        if (driveOverride()) return *driveOverride();
     }
     // Read on every call: the setting is short and may change between runs
     // of a test.
@@ -185,12 +189,20 @@ std::string resolvePath(std::u16string_view systemPath) {
     return out;
 }
 
+std::vector<std::pair<char16_t, std::string>> mappedDrives() {
+    std::vector<std::pair<char16_t, std::string>> drives;
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+        if (std::optional<std::string> folder = driveFolder(letter)) drives.emplace_back(letter, *folder);
+    }
+    return drives;
+}
+
 void setDriveMap(std::u16string_view map) {
     std::lock_guard<std::mutex> lock(overrideMutex);
     if (map.empty())
-        driveOverride.reset();
+        driveOverride().reset();
     else
-        driveOverride = std::u16string(map);
+        driveOverride() = std::u16string(map);
 }
 
 }  // namespace rt

@@ -63,8 +63,9 @@ std::mutex stateMutex;
 // Empty until the first box or installation: the default is chosen from the
 // settings of that moment.
 std::shared_ptr<MsgBoxBackend>& currentBackend() {
-    static std::shared_ptr<MsgBoxBackend> backend;
-    return backend;
+    // Never destroyed: a box may be shown from a global released at exit.
+    static auto* const backend = new std::shared_ptr<MsgBoxBackend>();
+    return *backend;
 }
 
 }  // namespace

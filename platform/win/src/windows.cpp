@@ -23,8 +23,9 @@ public:
 };
 
 std::shared_ptr<WindowSystem>& current() {
-    static std::shared_ptr<WindowSystem> backend = std::make_shared<NoWindows>();
-    return backend;
+    // Never destroyed: a global released at exit may still ask.
+    static auto* const backend = new std::shared_ptr<WindowSystem>(std::make_shared<NoWindows>());
+    return *backend;
 }
 
 }  // namespace

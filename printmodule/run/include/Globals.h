@@ -11,6 +11,7 @@
 #include "clsGrupo817.h"
 #include "clsListaValorDatos.h"
 #include "clsMaestroDatos.h"
+#include "clsMensajesLista.h"
 #include "clsTiposLista.h"
 #include "rt/object.h"
 
@@ -30,6 +31,7 @@ struct Globals {
     rt::Ref<clsFormato> gobjFormato;
     rt::Ref<clsMaestroDatos> gobjMaestroDatos;
     rt::Ref<clsListaValorDatos> gobjListaValorDatos;
+    rt::Ref<clsMensajesLista> gobjMensajesLista;
     rt::Ref<clsGrupo817> gobjGrupo817;
     // The folders of the tables and of the page files, with their
     // trailing backslash.

@@ -10,6 +10,7 @@
 
 #include "TORVALEN_SVC.h"
 #include "clsCabeceraDeclaracion.h"
+#include "clsFormProceso.h"
 #include "clsFormato.h"
 #include "clsListaErrores.h"
 #include "clsListaStrings.h"
@@ -80,10 +81,32 @@ public:
     int16_t intNo_Impresas() const { return m_intNo_Impresas; }
     int16_t intProcesadas() const { return m_intProcesadas; }
 
+    // End of a run: the lock cleared, the window refreshed and hidden,
+    // FINPROCESO = "S" while the run INI exists.
+    void ProcesoDatos_Finalizar();
+    // Start of a run: the lock set, FINPROCESO = "N" and CODIGOERROR = "0",
+    // the counters cleared, the two "G1" records.
+    void ProcesoDatos_Iniciar();
+
     Str strImpresora() const { return m_strImpresora; }
     void strImpresora(const Str& p_strImpresora) { m_strImpresora = p_strImpresora; }
     Str strNF_Internet() const { return m_strNF_Internet; }
     void strNF_Internet(const Str& p_strNF) { m_strNF_Internet = p_strNF; }
+
+    // Refreshes the progress window; the first refresh after a confirmed
+    // cancel logs "G12".
+    void Ventana_Actualizar();
+    bool booProceso_Cancelado();
+    // Start of a return: a new header with two fresh references, the return
+    // counted, booError_Grave cleared.
+    void Declaracion_Iniciar();
+    // End of a return: the barcode images deleted, the return counted and
+    // logged as printed or not, the header released.
+    void Declaracion_Terminar();
+    // The services library's temporary-file object, made on first use; none
+    // when it cannot be made.
+    rt::Ref<TORVALEN_SVC::_clsFicTemporal> objDatos_Out();
+    rt::Ref<clsFormProceso> objVentana();
 
     void lngNumero_Declaracion_En_Proceso(int32_t p_intNum) { m_lngNumero_Declaracion_En_Proceso = p_intNum; }
     int32_t lngNumero_Declaracion_En_Proceso() const { return m_lngNumero_Declaracion_En_Proceso; }
@@ -91,6 +114,8 @@ public:
     void strNf_Datos_In(const Str& p_strNf_Datos) { m_strNf_Datos_In = p_strNf_Datos; }
     void strNf_Log_Errores(const Str& p_strNF) { m_strNf_Log_Errores = p_strNF; }
     Str strNf_Log_Errores() const { return m_strNf_Log_Errores; }
+    // The temporary folder of objDatos_Out; empty on a failure.
+    Str strNf_Datos_Out();
     void strNf_ParametrosINI(const Str& p_strNf_Parametros) { m_strNf_ParametrosINI = p_strNf_Parametros; }
     Str strNf_ParametrosINI() const { return m_strNf_ParametrosINI; }
     Str strNf_Datos_In() const { return m_strNf_Datos_In; }
@@ -107,9 +132,6 @@ public:
     // The run's barcode generator, made on first use through the component
     // runtime; none when it cannot be made.
     rt::Ref<TORVALEN_SVC::_clsPDF> objPDF();
-    // Gives the run a generator of its own choosing (none makes the next
-    // objPDF create one).
-    void objPDF(const rt::Ref<TORVALEN_SVC::_clsPDF>& p_objPDF) { m_objPDF = p_objPDF; }
 
     // Logs the logical error of the catalogue key as an "E01" record and
     // answers whether it is grave; a grave one also writes CODIGOERROR and,
@@ -126,6 +148,16 @@ public:
     Str strParametroINI(const Str& p_strClave);
     int16_t intParametroINI(const Str& p_strClave);
     int16_t intNumParametrosINI();
+
+    // Gives the run a generator of its own choosing (none makes the next
+    // objPDF create one).
+    void objPDF(const rt::Ref<TORVALEN_SVC::_clsPDF>& p_objPDF) { m_objPDF = p_objPDF; }
+    // Whether this object has written a code other than "0" into
+    // CODIGOERROR, so that the outcome of a run that stopped says why.
+    bool booCodigoErrorEscrito() const { return m_booCodigoErrorEscrito; }
+    // Writes a code of the start-up into CODIGOERROR while the run INI
+    // exists and no other code has been written.
+    void CodigoErrorArranque(const Str& p_strCodigo);
 
 private:
     friend struct clsControlPrueba;
@@ -162,10 +194,9 @@ private:
     bool m_booBotonCancelar = true;
     bool m_booMarcarGrave = true;
     bool m_booFormatoASCII = false;
-    bool m_booCopiaDebug = true;
+    // Debug copies hold the taxpayer's data: only when the run asks.
+    bool m_booCopiaDebug = false;
     Str m_strDirDebug;
-    // What MOSTRARVENTANA asks of the progress window.
-    bool m_booVentanaActiva = true;
     bool m_booGenerarSalida = true;
     bool m_booGenerarPDF = true;
     bool m_booProcesoEnCurso = false;
@@ -179,6 +210,12 @@ private:
     rt::Ref<clsFormato> m_objFormato_Log;
     rt::Ref<clsCabeceraDeclaracion> m_objDeclaracion;
     rt::Ref<TORVALEN_SVC::_clsPDF> m_objPDF;
+    rt::Ref<TORVALEN_SVC::_clsFicTemporal> m_objDatos_Out;
+    rt::Ref<clsFormProceso> m_objVentana;
+    bool m_booCancelacionRegistrada = false;
+    bool m_booCodigoErrorEscrito = false;
+    // A grave code has been written since the return began.
+    bool m_booCodigoDeclaracion = false;
 };
 
 }  // namespace torvalen

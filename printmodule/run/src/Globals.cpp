@@ -54,6 +54,7 @@ void Globals::setUp() {
     rt::resume([&] { gobjFormato = rt::makeRef<clsFormato>(); });
     rt::resume([&] { gobjMaestroDatos = rt::makeRef<clsMaestroDatos>(); });
     rt::resume([&] { gobjListaValorDatos = rt::makeRef<clsListaValorDatos>(); });
+    rt::resume([&] { gobjMensajesLista = rt::makeRef<clsMensajesLista>(); });
     rt::resume([&] { gobjGrupo817 = rt::makeRef<clsGrupo817>(); });
     setRunServices(&g_servicios);
 }
@@ -64,6 +65,7 @@ void Globals::tearDown() {
     rt::resume([&] { m_gobjFormatoSalida.reset(); });
     rt::resume([&] { gobjListaValorDatos.reset(); });
     rt::resume([&] { gobjMaestroDatos.reset(); });
+    rt::resume([&] { gobjMensajesLista.reset(); });
     rt::resume([&] { gobjTiposLista.reset(); });
     rt::resume([&] { gobjControl.reset(); });
     gstrDirTab.clear();

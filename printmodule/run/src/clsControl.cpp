@@ -5,7 +5,9 @@
 #include "FuncionesBasicas.h"
 #include "Main_Codigo.h"
 #include "clsValNumero.h"
+#include "clsReferencia.h"
 #include "rt/app.h"
+#include "rt/clock.h"
 #include "rt/error.h"
 #include "rt/file.h"
 #include "rt/number.h"
@@ -30,6 +32,7 @@ Str numero(int64_t n) { return rt::fromUtf8(std::to_string(n)); }
 
 clsControl::clsControl() {
     rt::resume([&] { m_strDirDebug = rt::App::Path(); });
+    rt::resume([&] { objVentana()->booActivo(true); });
 }
 
 clsControl::~clsControl() {
@@ -43,7 +46,12 @@ clsControl::~clsControl() {
     m_objParametrosINI.reset();
     if (m_objPDF) {
         rt::resume([&] { m_objPDF->Borrar(); });
-        m_objPDF.reset();
+        rt::resume([&] { m_objPDF.reset(); });
+    }
+    rt::resume([&] { m_objDatos_Out.reset(); });
+    if (m_objVentana) {
+        rt::resume([&] { m_objVentana->Descargar(); });
+        rt::resume([&] { m_objVentana.reset(); });
     }
     rt::resume([&] {
         if (!booStrVacio(m_strNf_Log_Errores) && m_booCopiaDebug)
@@ -152,7 +160,7 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
     auto es = [&](const char16_t* clave, const char16_t* valor) { return strParametroINI(clave) == valor; };
     if (es(u"DESARROLLO", u"S")) m_booDesarrollo = true;
     if (es(u"VDM", u"S")) m_booVdm = true;
-    if (es(u"MOSTRARVENTANA", u"N")) m_booVentanaActiva = false;
+    if (es(u"MOSTRARVENTANA", u"N")) rt::resume([&] { objVentana()->booActivo(false); });
     if (es(u"BOTONCANCELAR", u"N")) m_booBotonCancelar = false;
     if (es(u"MOSTRARNUMERODECLARACION", u"N")) m_booMostrar_Numero_Declaracion = false;
     if (es(u"OFICIAL", u"N")) m_booOficial = false;
@@ -166,10 +174,12 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
 
     const Str debug = strParametroINI(u"COPIADEBUG");
     if (!debug.empty()) {
-        if (debug == u"N")
+        if (debug == u"N") {
             m_booCopiaDebug = false;
-        else
+        } else {
+            m_booCopiaDebug = true;
             m_strDirDebug = debug;
+        }
     }
     if (m_booCopiaDebug) {
         const Str carpeta = strAddBS(m_strDirDebug);
@@ -230,6 +240,8 @@ bool clsControl::booError_Logico(const Str& p_strClave, const std::optional<Str>
         if (grave) {
             FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"CODIGOERROR",
                                                     error->strClave_Externa());
+            m_booCodigoErrorEscrito = true;
+            m_booCodigoDeclaracion = true;
             if (m_booMarcarGrave) m_booError_Grave = true;
         }
         booLog_Escribir(strRegistro_Log(u"E01", error->strClave_Externa(), error->strGrupo(),
@@ -295,6 +307,135 @@ Str clsControl::strRegistro_Log(const Str& p_strClave, const Str& p_strCodigo, c
         return Str();
     }
     return registro;
+}
+
+void clsControl::ProcesoDatos_Iniciar() {
+    m_booProcesoEnCurso = true;
+    rt::resume([&] {
+        FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"FINPROCESO", u"N");
+        FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"CODIGOERROR", u"0");
+    });
+    m_booCodigoErrorEscrito = false;
+    m_lngNumero_Declaracion_En_Proceso = 0;
+    m_intProcesadas = 0;
+    m_intImpresas = 0;
+    m_intNo_Impresas = 0;
+    rt::resume([&] { objVentana()->booBoton_Cancelar(m_booBotonCancelar); });
+    if (m_booEmitir_Log_Inicio) {
+        rt::resume([&] {
+            const rt::Date ahora = rt::Now();
+            auto dos = [](int32_t n) { return FuncionesBasicas::strAlinNumeroDer(numero(n), 2, u"0"); };
+            const Str fecha = dos(rt::Day(ahora)) + u"/" + dos(rt::Month(ahora)) + u"/" +
+                              FuncionesBasicas::strAlinNumeroDer(numero(rt::Year(ahora)), 4, u"0");
+            const Str hora = dos(rt::Hour(ahora)) + u":" + dos(rt::Minute(ahora)) + u":" + dos(rt::Second(ahora));
+            booError_Logico(u"G1", fecha + u" , " + hora);
+        });
+        rt::resume([&] { booError_Logico(u"G1", m_strNf_Datos_In); });
+    }
+}
+
+void clsControl::ProcesoDatos_Finalizar() {
+    rt::resume([&] {
+        if (m_booGenerarSalida && !m_strCopiaSalida.empty()) rt::FileCopy(strNf_Datos_Out(), m_strCopiaSalida);
+    });
+    m_booProcesoEnCurso = false;
+    rt::resume([&] { Ventana_Actualizar(); });
+    rt::resume([&] { objVentana()->Ocultar(); });
+    rt::resume([&] {
+        if (FuncionesBasicas::booExisteFile(m_strNf_ParametrosINI))
+            FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"FINPROCESO", u"S");
+    });
+}
+
+void clsControl::Declaracion_Iniciar() {
+    rt::resume([&] {
+        m_objDeclaracion.reset();
+        m_objDeclaracion = rt::makeRef<clsCabeceraDeclaracion>();
+    });
+    rt::resume([&] {
+        clsReferencia referencia;
+        referencia.intLongitud(32);
+        m_objDeclaracion->strReferencia_Interna(referencia.strValor());
+        m_objDeclaracion->strReferencia_Impresion(referencia.strValor());
+    });
+    ++m_lngNumero_Declaracion_En_Proceso;
+    rt::resume([&] { m_intProcesadas = rt::CInt(static_cast<double>(m_lngNumero_Declaracion_En_Proceso)); });
+    m_booError_Grave = false;
+    m_booCodigoDeclaracion = false;
+}
+
+void clsControl::Declaracion_Terminar() {
+    if (m_booGenerarPDF) {
+        rt::resume([&] {
+            if (m_objPDF) m_objPDF->Borrar();
+        });
+    }
+    if (m_booGenerarImpreso) {
+        rt::resume([&] {
+            // A cancelled return was not printed, whatever the grave switch.
+            if (m_booError_Grave || booProceso_Cancelado()) {
+                ++m_intNo_Impresas;
+                booError_Logico(u"G6");
+                // The outcome must say the return was not printed even when
+                // no grave code did.
+                if (!m_booCodigoDeclaracion) {
+                    rt::Ref<clsMiError> g6 = objListaErrores()->objError(u"G6");
+                    if (g6) {
+                        FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"CODIGOERROR",
+                                                                g6->strClave_Externa());
+                        m_booCodigoErrorEscrito = true;
+                    }
+                }
+            } else {
+                ++m_intImpresas;
+                if (m_booEmitir_Log_ImpCorrecta) booError_Logico(u"G5");
+            }
+        });
+    }
+    m_objDeclaracion.reset();
+}
+
+void clsControl::Ventana_Actualizar() {
+    rt::resume([&] { objVentana()->Actualizar(); });
+    if (booProceso_Cancelado() && !m_booCancelacionRegistrada) {
+        rt::resume([&] { booError_Logico(u"G12"); });
+        m_booCancelacionRegistrada = true;
+    }
+}
+
+bool clsControl::booProceso_Cancelado() {
+    return rt::trapLeave(false, [&] { return objVentana()->booCancelado(); });
+}
+
+rt::Ref<TORVALEN_SVC::_clsFicTemporal> clsControl::objDatos_Out() {
+    if (!m_objDatos_Out) {
+        m_objDatos_Out = rt::trapLeave<rt::Ref<TORVALEN_SVC::_clsFicTemporal>>({}, [] {
+            return com::createObject<TORVALEN_SVC::_clsFicTemporal>(TORVALEN_SVC::CLSID_clsFicTemporal);
+        });
+    }
+    return m_objDatos_Out;
+}
+
+rt::Ref<clsFormProceso> clsControl::objVentana() {
+    if (!m_objVentana) m_objVentana = rt::makeRef<clsFormProceso>();
+    return m_objVentana;
+}
+
+Str clsControl::strNf_Datos_Out() {
+    return rt::trapLeave<Str>(Str(), [&] {
+        rt::Ref<TORVALEN_SVC::_clsFicTemporal> t = objDatos_Out();
+        return t ? t->strGetTempPath() : Str();
+    });
+}
+
+void clsControl::CodigoErrorArranque(const Str& p_strCodigo) {
+    if (m_booCodigoErrorEscrito) return;
+    rt::resume([&] {
+        if (!booStrVacio(m_strNf_ParametrosINI) && FuncionesBasicas::booExisteFile(m_strNf_ParametrosINI)) {
+            FuncionesBasicas::INI_intEscribirString(m_strNf_ParametrosINI, kSeccion, u"CODIGOERROR", p_strCodigo);
+            m_booCodigoErrorEscrito = true;
+        }
+    });
 }
 
 void clsControl::Error_Desarrollo(const Str& p_strOrigen, const Str& p_strDescripcion) {

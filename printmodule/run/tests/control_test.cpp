@@ -13,7 +13,7 @@ namespace torvalen {
 struct clsControlPrueba {
     static bool botonCancelar(const clsControl& c) { return c.m_booBotonCancelar; }
     static bool marcarGrave(const clsControl& c) { return c.m_booMarcarGrave; }
-    static bool ventanaActiva(const clsControl& c) { return c.m_booVentanaActiva; }
+    static bool ventanaActiva(const clsControl& c) { return c.m_objVentana->booActivo(); }
     static bool copiaDebug(const clsControl& c) { return c.m_booCopiaDebug; }
     static std::u16string dirDebug(const clsControl& c) { return c.m_strDirDebug; }
     static std::u16string copiaSalida(const clsControl& c) { return c.m_strCopiaSalida; }
@@ -62,7 +62,7 @@ TEST_F(Control, Defaults) {
     EXPECT_TRUE(clsControlPrueba::botonCancelar(c));
     EXPECT_TRUE(clsControlPrueba::marcarGrave(c));
     EXPECT_TRUE(clsControlPrueba::ventanaActiva(c));
-    EXPECT_TRUE(clsControlPrueba::copiaDebug(c));
+    EXPECT_FALSE(clsControlPrueba::copiaDebug(c));
     EXPECT_EQ(clsControlPrueba::dirDebug(c), prueba::u16(dir));
     EXPECT_EQ(c.strParametroINI(u"FICHERODATOS"), u"");
     EXPECT_EQ(c.intParametroINI(u"COPIASINTERESADO"), 0);

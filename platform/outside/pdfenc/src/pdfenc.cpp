@@ -101,8 +101,9 @@ struct Library {
 };
 
 Library& lib() {
-    static Library instance;
-    return instance;
+    // Never destroyed: a caller may release its handles at exit.
+    static Library* const instance = new Library();
+    return *instance;
 }
 
 // The system hands over Windows-1252 texts in Windows form.

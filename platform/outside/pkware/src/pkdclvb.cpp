@@ -35,7 +35,8 @@ struct OpenFile {
 // Shared so that a close racing a compression leaves the descriptor valid
 // until the compression is done with it.
 std::mutex gMutex;
-std::map<int32_t, std::shared_ptr<OpenFile>> gFiles;
+// Never destroyed: a caller may close its handles at exit.
+std::map<int32_t, std::shared_ptr<OpenFile>>& gFiles = *new std::map<int32_t, std::shared_ptr<OpenFile>>();
 int32_t gNext = 1;
 
 int32_t addFile(int fd, bool writable) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -497,6 +498,184 @@ TEST_F(Controls, SystemPathsResolveWithoutRegardToCase) {
     put(*c, 40, int32_t{4});
     ASSERT_EQ(get(*c, 39).toLong(), 0);
     EXPECT_EQ(listed(dir_ / "c.zip"), std::vector<std::string>{"FICHERO.TXT"});
+}
+
+}  // namespace
+
+namespace {
+
+// Extraction into a folder that holds links, files of the user's and less
+// room than an archive wants.
+class Extraction : public Controls {
+protected:
+    // An archive whose last entry is encrypted, so that extracting it
+    // without the password fails after the others are written.
+    fs::path failingLast(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+        const fs::path p = dir_ / name;
+        int err = 0;
+        zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        EXPECT_NE(z, nullptr);
+        zip_int64_t last = -1;
+        for (const auto& [entry, bytes] : entries) {
+            zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+            last = zip_file_add(z, entry.c_str(), s, ZIP_FL_ENC_RAW);
+            EXPECT_GE(last, 0) << entry;
+        }
+        EXPECT_EQ(zip_file_set_encryption(z, zip_uint64_t(last), ZIP_EM_TRAD_PKWARE, "clave"), 0);
+        EXPECT_EQ(zip_close(z), 0);
+        return p;
+    }
+
+    // Every name below a folder, links as links, with what each holds.
+    static std::vector<std::string> contents(const fs::path& root) {
+        std::vector<std::string> out;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            const fs::path rel = fs::relative(it->path(), root);
+            if (it->is_symlink()) out.push_back(rel.string() + " -> " + fs::read_symlink(it->path()).string());
+            else if (it->is_directory()) out.push_back(rel.string() + "/");
+            else out.push_back(rel.string() + " = " + readAll(it->path()));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(Extraction, LinksInTheDestinationNeverTakeAnEntryOutside) {
+    const struct {
+        const char* why;
+        const char* entry;
+    } cases[] = {
+        {"a link to a folder", "sub/evil.txt"},
+        {"a link deeper down", "real/deeper/evil.txt"},
+        {"a link to a folder, as a folder entry", "sub/made/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(dir_ / "out");
+        fs::remove_all(dir_ / "elsewhere");
+        const fs::path out = folder("out");
+        const fs::path elsewhere = folder("elsewhere");
+        fs::create_directory_symlink(elsewhere, out / "sub");
+        fs::create_directories(out / "real");
+        fs::create_directory_symlink(elsewhere, out / "real" / "deeper");
+        const auto before = contents(out);
+        const fs::path archive = rawArchive("links.zip", {{"good.txt", "ok"}, {c.entry, "evil"}});
+
+        EXPECT_EQ(extract(archive, out), zipctl::UNZIP_HOSTILE_NAME);
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_EQ(contents(out), before);
+    }
+}
+
+TEST_F(Extraction, ALinkAtAFileNameIsReplacedNotWrittenThrough) {
+    const fs::path out = folder("out");
+    const fs::path victim = dir_ / "victim.txt";
+    writeFile(victim, "precious");
+    fs::create_symlink(victim, out / "a.txt");
+    const fs::path archive = rawArchive("a.zip", {{"a.txt", "entry"}});
+    ASSERT_EQ(extract(archive, out), 0);
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(out / "a.txt"));
+    EXPECT_EQ(readAll(out / "a.txt"), "entry");
+}
+
+TEST_F(Extraction, AFailedExtractionLeavesTheDestinationAsItWas) {
+    const fs::path out = folder("out");
+    fs::create_directories(out / "kept");
+    writeFile(out / "two.txt", "old two");
+    writeFile(out / "kept" / "three.txt", "old three");
+    const auto before = contents(out);
+    const fs::path archive = failingLast("fails.zip", {{"new/deep/one.txt", "1"},
+                                                       {"two.txt", "new two"},
+                                                       {"kept/three.txt", "new three"},
+                                                       {"made/", ""},
+                                                       {"locked.txt", "needs the password"}});
+    EXPECT_EQ(extract(archive, out), zipctl::UNZIP_PASSWORD);
+    EXPECT_EQ(contents(out), before);
+
+    // With the password all of it lands.
+    ASSERT_EQ(extract(archive, out, u"clave"), 0);
+    EXPECT_EQ(readAll(out / "new" / "deep" / "one.txt"), "1");
+    EXPECT_EQ(readAll(out / "two.txt"), "new two");
+    EXPECT_EQ(readAll(out / "kept" / "three.txt"), "new three");
+    EXPECT_TRUE(fs::is_directory(out / "made"));
+}
+
+TEST_F(Extraction, AReplacedFileKeepsItsPermissions) {
+    const fs::path out = folder("out");
+    const struct {
+        const char* name;
+        fs::perms perms;
+    } cases[] = {
+        {"private.txt", fs::perms::owner_read | fs::perms::owner_write},
+        {"group.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {"script.sh", fs::perms::owner_all},
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases) {
+        writeFile(out / c.name, "old");
+        fs::permissions(out / c.name, c.perms, fs::perm_options::replace);
+        entries.push_back({c.name, std::string("new ") + c.name});
+    }
+    const fs::path archive = rawArchive("perms.zip", entries);
+    ASSERT_EQ(extract(archive, out), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readAll(out / c.name), std::string("new ") + c.name);
+        EXPECT_EQ(fs::status(out / c.name).permissions(), c.perms);
+    }
+}
+
+TEST_F(Extraction, AnArchiveThatWouldWriteMoreThanTheLimitIsRefused) {
+    const std::string big(200000, '\0');  // deflates to a few hundred bytes
+    const fs::path archive = rawArchive("bomb.zip", {{"small.txt", "ok"}, {"big.bin", big}});
+    ASSERT_LT(fs::file_size(archive), 2000u);
+    const struct {
+        const char* limit;
+        int32_t expected;
+    } cases[] = {
+        {"100000", zipctl::UNZIP_TOO_LARGE},
+        {"200001", zipctl::UNZIP_TOO_LARGE},  // the two entries together
+        {"200002", zipctl::UNZIP_OK},
+        {"", zipctl::UNZIP_OK},  // the default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        fs::remove_all(dir_ / "out");
+        const fs::path out = folder("out");
+        setenv("M817_UNZIP_LIMIT", c.limit, 1);
+        EXPECT_EQ(extract(archive, out), c.expected);
+        unsetenv("M817_UNZIP_LIMIT");
+        if (c.expected == zipctl::UNZIP_OK) {
+            EXPECT_EQ(fs::file_size(out / "big.bin"), big.size());
+        } else {
+            EXPECT_TRUE(fs::is_empty(out));
+        }
+    }
+}
+
+TEST_F(Extraction, OneControlKeepsTheArchiveOpenAndSeesItChange) {
+    // Count, describe and extract on one control, then the archive is
+    // written anew under the same name: the next actions see the new one.
+    const fs::path archive = rawArchive("same.zip", {{"a.txt", "1"}, {"b.txt", "2"}});
+    auto c = make(zipctl::CLSID_UnzipControl);
+    ASSERT_EQ(unzipAction(*c, archive, 1), 0);
+    EXPECT_EQ(get(*c, 16).toLong(), 2);
+    put(*c, 3, int32_t{1});
+    ASSERT_EQ(unzipAction(*c, archive, 7), 0);
+    EXPECT_EQ(get(*c, 32).toStr(), u"b.txt");
+    const fs::path out = folder("out");
+    ASSERT_EQ(unzipAction(*c, archive, 8, out), 0);
+    EXPECT_EQ(readAll(out / "b.txt"), "2");
+
+    rawArchive("same.zip", {{"c.txt", "3"}, {"d.txt", "4"}, {"e.txt", "5"}});
+    ASSERT_EQ(unzipAction(*c, archive, 1), 0);
+    EXPECT_EQ(get(*c, 16).toLong(), 3);
+    put(*c, 3, int32_t{2});
+    ASSERT_EQ(unzipAction(*c, archive, 7), 0);
+    EXPECT_EQ(get(*c, 32).toStr(), u"e.txt");
+    fs::remove(archive);
+    EXPECT_EQ(unzipAction(*c, archive, 1), zipctl::UNZIP_BAD_ARCHIVE);
 }
 
 }  // namespace

@@ -40,6 +40,24 @@ inline void Open(std::u16string_view path, OpenMode mode, int16_t fileNumber) {
     Open(path, mode, Access::Default, Lock::Shared, fileNumber);
 }
 
+// Opens a file under a number to hold its name for this holder alone:
+// Binary with read-write access, every other open denied, here or in another
+// process.  The file is made when absent (exclusively, so no two holders make
+// it), and never opened through a link at its last component.  A name that
+// is in use raises 58: held by another holder, a link, something other than
+// a plain file, or a file this holder may not open.  Other failures (no
+// folder, no rights in it, disk full) raise their own numbers.
+void OpenReserved(std::u16string_view path, int16_t fileNumber);
+// Deletes path while the file open under fileNumber stays open and locked,
+// so that nobody can take the name in between; only when path still names
+// that file (53 when it no longer does).
+void KillOpen(int16_t fileNumber, std::u16string_view path);
+// Empties the file at path, or makes it (exclusively) when absent; never
+// through a link at its last component (58).  75 for what is not a plain
+// file, 55 when this process holds it open, 70 when another holder's lock
+// denies writing.
+void MakeEmpty(std::u16string_view path);
+
 // Closing a number that is not open does nothing; 0 or above 511 raises 52.
 void Close(int16_t fileNumber);
 void CloseAll();
@@ -136,6 +154,13 @@ void Name(std::u16string_view oldPath, std::u16string_view newPath);
 // reader sees the old file or the new one, never a part; a failure leaves the
 // old file as it was.  An existing file keeps its permissions.
 void replaceFileAtomically(std::u16string_view path, std::string_view bytes);
+// Renames a file over newPath, which is replaced when it exists (a reader
+// sees the old file or the new one): 53 when oldPath is missing, 75 when
+// newPath is a folder or either file is open in this process.
+void NameReplacing(std::u16string_view oldPath, std::u16string_view newPath);
+// Both paths reach one and the same file (device and inode), whatever their
+// spelling or the links on the way.  Never raises.
+bool sameFile(std::u16string_view a, std::u16string_view b) noexcept;
 // 75 when the folder exists, 76 when its parent does not.
 void MkDir(std::u16string_view path);
 // 76 when missing, 75 when not empty.

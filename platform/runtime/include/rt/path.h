@@ -14,6 +14,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rt/text.h"
 
@@ -22,6 +24,10 @@ namespace rt {
 // Host path (UTF-8) for a system path; relative paths stay relative to the
 // current folder.
 std::string resolvePath(std::u16string_view systemPath);
+
+// The drive letters the map names, in alphabetical order ("C" always), each
+// with its host folder.
+std::vector<std::pair<char16_t, std::string>> mappedDrives();
 
 // Overrides the drive map for tests (same form as M817_DRIVES); "" restores
 // the setting.

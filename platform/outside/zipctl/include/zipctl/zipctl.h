@@ -98,7 +98,12 @@ enum UnzipError : int32_t {
     UNZIP_BAD_ACTION = 5,     // an action other than 1, 7, 8
     UNZIP_NO_SUCH_ENTRY = 6,  // action 7 with an entry number out of range
     UNZIP_CORRUPT = 7,        // an entry's data does not check
+    UNZIP_TOO_LARGE = 8,      // the entries would write more than the limit
 };
+
+// What one extraction may write at most, in bytes: the setting
+// M817_UNZIP_LIMIT, else this.
+inline constexpr uint64_t kDefaultUnzipLimit = uint64_t(4) << 30;
 
 // True when an entry name would land outside the folder it is extracted
 // into: empty, absolute ("/" or "\" first), a drive prefix ("C:"), or a

@@ -1,0 +1,175 @@
+// Unique and temporary files in a folder that others share: names planted
+// as links, a holder in another process, a name deleted and made again
+// behind the holder's back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "clsFicheroTemporal.h"
+#include "clsFicheroUnico.h"
+#include "general_test_util.h"
+#include "rt/error.h"
+#include "rt/faults.h"
+#include "rt/file.h"
+#include "rt/path.h"
+#include "rt/text.h"
+
+namespace fs = std::filesystem;
+using gentest::ScratchDir;
+using Str = std::u16string;
+
+namespace {
+
+// Another process that reserves a name in the folder and holds it until
+// told to let go (then its object's release deletes it).
+class OtherHolder {
+public:
+    explicit OtherHolder(const Str& folder) {
+        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int status = 1;
+            {
+                clsFicheroUnico u;
+                const std::string line = rt::toUtf8(u.strCrear(folder, u"LOG", int16_t(8), u"txt")) + "\n";
+                if (::write(toParent_[1], line.data(), line.size()) == ssize_t(line.size())) {
+                    char go;
+                    if (::read(toChild_[0], &go, 1) == 1) status = 0;
+                }
+            }
+            ::_exit(status);
+        }
+        ::close(toParent_[1]);
+        ::close(toChild_[0]);
+        char ch;
+        while (::read(toParent_[0], &ch, 1) == 1 && ch != '\n') name_.push_back(ch);
+    }
+    ~OtherHolder() { release(); }
+
+    Str name() const { return rt::fromUtf8(name_); }
+    // Lets go; true when the process ended well.
+    bool release() {
+        if (pid_ <= 0) return false;
+        const bool sent = ::write(toChild_[1], "x", 1) == 1;
+        int status = -1;
+        const bool waited = ::waitpid(pid_, &status, 0) == pid_;
+        ::close(toParent_[0]);
+        ::close(toChild_[1]);
+        pid_ = 0;
+        return sent && waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    int toParent_[2] = {-1, -1};
+    int toChild_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+}  // namespace
+
+TEST(SharedFolder, ALinkPlantedAtAUniqueNameIsANameInUse) {
+    ScratchDir dir, elsewhere;
+    const Str folder = dir.system();
+    const Str upper = rt::UCase(folder) + u"\\";
+    const fs::path victim = elsewhere.path() / "victim";
+    const fs::path kept = elsewhere.path() / "kept";
+    gentest::writeFile(kept, "");
+    fs::create_symlink(victim, dir.path() / "LOG00000.txt");  // points at nothing yet
+    fs::create_symlink(kept, dir.path() / "LOG00001.txt");    // an empty file elsewhere
+
+    clsFicheroUnico u;
+    EXPECT_EQ(u.strCrear(folder, u"LOG", int16_t(8), u"txt"), upper + u"LOG00002.txt");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "LOG00000.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "LOG00001.txt"));
+    EXPECT_TRUE(u.booBorrar());
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "LOG00001.txt"));
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST(SharedFolder, ATemporaryFileReplacedByALinkIsNotEmptiedThroughIt) {
+    ScratchDir dir, elsewhere;
+    const fs::path victim = elsewhere.path() / "victim";
+    gentest::writeFile(victim, "precious\r\n");
+    clsFicheroTemporal t;
+    t.strPath(dir.system());
+    const Str made = t.strCrear();
+    ASSERT_FALSE(made.empty());
+    const fs::path host = rt::resolvePath(made);
+    fs::remove(host);
+    fs::create_symlink(victim, host);
+
+    EXPECT_FALSE(t.booReCrear());
+    EXPECT_EQ(gentest::readAll(victim), "precious\r\n");
+    EXPECT_TRUE(fs::is_symlink(host));
+
+    // Gone altogether, it is made again, as a file of its own.
+    fs::remove(host);
+    EXPECT_TRUE(t.booReCrear());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(host)));
+    EXPECT_EQ(fs::file_size(host), 0u);
+}
+
+TEST(SharedFolder, AClosedNameTakenByAnotherProcessIsNotDeletedByItsFormerHolder) {
+    ScratchDir dir;
+    const Str folder = dir.system();
+    const Str upper = rt::UCase(folder) + u"\\";
+    clsFicheroUnico mine;
+    ASSERT_EQ(mine.strCrear(folder, u"LOG", int16_t(8), u"txt"), upper + u"LOG00000.txt");
+    ASSERT_TRUE(mine.booCerrar());  // the empty file stays, free for the taking
+
+    OtherHolder other(folder);
+    ASSERT_EQ(other.name(), upper + u"LOG00000.txt");
+    EXPECT_FALSE(mine.booBorrar());
+    EXPECT_TRUE(fs::exists(dir.path() / "LOG00000.txt"));
+
+    // A third holder cannot get the name the other process holds.
+    clsFicheroUnico third;
+    EXPECT_EQ(third.strCrear(folder, u"LOG", int16_t(8), u"txt"), upper + u"LOG00001.txt");
+
+    EXPECT_TRUE(other.release());
+    EXPECT_FALSE(fs::exists(dir.path() / "LOG00000.txt"));
+}
+
+TEST(SharedFolder, AHolderDeletesOnlyTheFileItHolds) {
+    ScratchDir dir;
+    const Str folder = dir.system();
+    clsFicheroUnico u;
+    ASSERT_FALSE(u.strCrear(folder, u"LOG", int16_t(8), u"txt").empty());
+    // Someone deletes the name and makes a file of their own under it.
+    const fs::path held = dir.path() / "LOG00000.txt";
+    fs::remove(held);
+    gentest::writeFile(held, "theirs\r\n");
+
+    EXPECT_FALSE(u.booBorrar());
+    EXPECT_EQ(gentest::readAll(held), "theirs\r\n");
+    EXPECT_FALSE(u.booAbierto());
+}
+
+TEST(SharedFolder, OnlyANameInUseSendsOnToTheNextCode) {
+    ScratchDir dir;
+    const Str folder = dir.system();
+    const Str upper = rt::UCase(folder) + u"\\";
+    const struct {
+        const char* why;
+        int32_t error;
+        Str expected;
+    } cases[] = {
+        {"no rights in the folder", 70, u""},
+        {"disk full", 61, u""},
+        {"device error", 57, u""},
+        {"path not found", 76, u""},
+        {"name in use", 58, upper + u"LOG00001.txt"},
+    };
+    for (const auto& c : cases) {
+        rt::faults::arm(rt::faults::Op::Open, c.error, 0, 1);
+        clsFicheroUnico u;
+        EXPECT_EQ(u.strCrear(folder, u"LOG", int16_t(8), u"txt"), c.expected) << c.why;
+        rt::faults::disarm();
+        EXPECT_EQ(u.booAbierto(), !c.expected.empty()) << c.why;
+    }
+}

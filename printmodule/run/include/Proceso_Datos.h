@@ -1,0 +1,30 @@
+// The processing of one data file: its reading into the group tree and the
+// content file, the destination drive, the seal, the barcode blocks and
+// the printing of the return.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Proceso_Datos {
+
+using Str = std::u16string;
+
+// Reads the data file the run names, line by line, into the group tree and
+// the root's content file; stops at a grave error, a cancel or the end.  The
+// outcome is booError_Grave of the run control object.
+void Cargar_Datos();
+
+// The next line of an open input file, without its line end: a CR or a LF
+// each end a line.  False, after its box, when the file could not be read,
+// so that the caller stops instead of reading the same failure again.
+bool ObtenerLineaFichero(int16_t intFichero, Str& strLinea);
+
+// The run of one data file, from its start to its end.
+void Procesar_Datos();
+
+// The data file copied to the destination; p_booContinuar tells whether the
+// user accepted it.  True when the copy was made or nothing had to be done.
+bool booSeleccionarUnidadDestino(bool& p_booContinuar);
+
+}  // namespace Proceso_Datos
