@@ -44,9 +44,12 @@ protected:
 void whenShown(Form& form, std::function<void()> step) {
     auto* timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, &form, step] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, &form, step] {
         QWidget* w = qtWidgetOf(form);
         if (!w || !w->isVisible()) return;
+        // The window manager activates the window a little later.
+        if (!w->isActiveWindow() && ++*ticks < 100) return;
         timer->stop();
         timer->deleteLater();
         step();
