@@ -1,5 +1,6 @@
 // Writes small metafiles for the tests: a placeable header, the metafile
-// header, the records asked for and the end record.
+// header, the records asked for and the end record.  Pens, brushes and text
+// colours are the device's 0x00BBGGRR; bitmap colours are 0xRRGGBB.
 #pragma once
 
 #include <cstdint>

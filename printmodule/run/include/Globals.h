@@ -9,6 +9,7 @@
 #include "clsControl.h"
 #include "clsFormato.h"
 #include "clsGrupo817.h"
+#include "clsImpresora.h"
 #include "clsListaValorDatos.h"
 #include "clsMaestroDatos.h"
 #include "clsMensajesLista.h"
@@ -32,6 +33,8 @@ struct Globals {
     rt::Ref<clsMaestroDatos> gobjMaestroDatos;
     rt::Ref<clsListaValorDatos> gobjListaValorDatos;
     rt::Ref<clsMensajesLista> gobjMensajesLista;
+    // The printer wrapper; the program makes it at start-up.
+    rt::Ref<clsImpresora> gobjImpresora;
     rt::Ref<clsGrupo817> gobjGrupo817;
     // The folders of the tables and of the page files, with their
     // trailing backslash.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clsGrupo817.h"
+#include "print/printer.h"
 #include "rt/collection.h"
 #include "rt/object.h"
 
@@ -45,6 +46,11 @@ void Imprimir_PDF();
 // list; with the background it starts the page (a new one unless it is the
 // job's first), else it prints over the page already started.
 void Imprimir_Documento(bool p_booFondo);
+// Prints every line of the layout table gstrFicheroTAB whose item has a
+// value in the current list on the printer.
+void Cargar_Pagina(print::Printer& objPrinter);
+// The text with the top of its cell at (x, y) twips.
+void Imprimir_Texto(print::Printer& objPrinter, int32_t p_lngX, int32_t p_lngY, const std::u16string& p_strTexto);
 // The blocks of continuation page p (from 1); with the flag they start a new
 // page with its background first.
 void Imprimir_Urbanas(bool p_booNuevaPagina, int16_t p_intPagina);

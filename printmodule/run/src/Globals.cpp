@@ -67,6 +67,7 @@ void Globals::tearDown() {
     rt::resume([&] { gobjMaestroDatos.reset(); });
     rt::resume([&] { gobjMensajesLista.reset(); });
     rt::resume([&] { gobjTiposLista.reset(); });
+    rt::resume([&] { gobjImpresora.reset(); });
     rt::resume([&] { gobjControl.reset(); });
     gstrDirTab.clear();
     gstrDirImp.clear();

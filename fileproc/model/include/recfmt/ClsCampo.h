@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "recfmt/ElementoFormato.h"
 #include "rt/collection.h"
 #include "rt/object.h"
 
@@ -23,7 +24,7 @@ namespace recfmt {
 using Str = std::u16string;
 class clsInformeErrores;
 
-class ClsCampo : public virtual rt::Object {
+class ClsCampo : public ElementoFormato {
 public:
     ClsCampo() = default;
 
@@ -45,7 +46,7 @@ public:
     // Validates a definition keyed CPO_CON ... CPO_VIS: empties p_Errores,
     // appends one finding {"CAMPO", "MENSAJE"} per fault; true when none.
     bool booValidarCampo(rt::Collection& p_Datos, rt::Collection& p_Errores);
-    Str strTipoObjeto() const { return u"CAMPO"; }
+    Str strTipoObjeto() const override { return u"CAMPO"; }
     Str strNombreCampo() const { return m_strNombreCampo; }
     Str strTipoCampo() const { return m_strTipoCampo; }
     Str strTipoVisor() const { return m_strTipoVisor; }

@@ -1,0 +1,20 @@
+// What a record format holds: a field or a repeating table.  Each answers
+// strTipoObjeto, "CAMPO" or "TABLA"; the format's own list admits nothing
+// else.
+#pragma once
+
+#include <string>
+
+#include "rt/object.h"
+
+namespace recfmt {
+
+class ElementoFormato : public virtual rt::Object {
+public:
+    virtual std::u16string strTipoObjeto() const = 0;
+
+protected:
+    ~ElementoFormato() override = default;
+};
+
+}  // namespace recfmt
