@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -184,20 +185,31 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
         f.at(u"txtEntradaParametro", 1).setText(u"previo");
         QString title, filters;
         whenShown(f, [&] {
+            // Answers whatever modal window is up until the file dialog is
+            // gone; gives up (cancelling) rather than hang.
             auto* answer = new QTimer;
             answer->setInterval(20);
-            QObject::connect(answer, &QTimer::timeout, [&, answer] {
-                auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!fd) return;
-                answer->stop();
-                answer->deleteLater();
-                title = fd->windowTitle();
-                filters = fd->nameFilters().join(QLatin1Char('|'));
-                if (accept) {
-                    fd->selectFile(chosen);
-                    static_cast<QDialog*>(fd)->accept();
-                } else {
-                    fd->reject();
+            auto tries = std::make_shared<int>(0);
+            QObject::connect(answer, &QTimer::timeout, [&, answer, tries] {
+                QWidget* top = QApplication::activeModalWidget();
+                ++*tries;
+                if (auto* fd = qobject_cast<QFileDialog*>(top)) {
+                    if (title.isEmpty()) {
+                        title = fd->windowTitle();
+                        filters = fd->nameFilters().join(QLatin1Char('|'));
+                    }
+                    if (accept && *tries < 200) {
+                        fd->selectFile(chosen);
+                        static_cast<QDialog*>(fd)->accept();
+                    } else {
+                        fd->reject();
+                    }
+                } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+                    ADD_FAILURE() << box->text().toStdString();
+                    box->done(0);
+                } else if (!title.isEmpty() || *tries > 500) {
+                    answer->stop();
+                    answer->deleteLater();
                 }
             });
             answer->start();
