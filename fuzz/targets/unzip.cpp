@@ -1,7 +1,7 @@
 // The unzip control on any archive: counting and describing answer within
 // the entries, extraction writes nothing outside its folder, refuses a
-// hostile name before writing anything, leaves no partial file, and what it
-// writes is each entry's data.
+// hostile name before writing anything, leaves nothing when it fails, and
+// what it writes is each entry's data.
 #include <zip.h>
 
 #include <filesystem>
@@ -154,7 +154,7 @@ M817_FUZZ_TARGET(unzip) {
         put(c, kPassword, rt::Variant(std::u16string(u"clave")));
     }
     const int32_t extracted = act(c, 8);
-    FUZZ_CHECK(extracted >= zipctl::UNZIP_OK && extracted <= zipctl::UNZIP_CORRUPT);
+    FUZZ_CHECK(extracted >= zipctl::UNZIP_OK && extracted <= zipctl::UNZIP_TOO_LARGE);
     auto after = contents(fuzz::scratch());
     // Nothing outside the folder changed.
     std::map<std::string, std::string> outside, inside;
@@ -176,10 +176,9 @@ M817_FUZZ_TARGET(unzip) {
         for (; p != "box" && !p.empty(); p = p.parent_path()) allowed.insert(p.string());
     }
     for (const auto& [p, bytes] : inside) FUZZ_CHECK(allowed.count(p) == 1);
-    if (hostile) {
-        FUZZ_CHECK(extracted == zipctl::UNZIP_HOSTILE_NAME);
-        FUZZ_CHECK(inside.size() == 1);
-    }
+    if (hostile) FUZZ_CHECK(extracted == zipctl::UNZIP_HOSTILE_NAME);
+    // A failed extraction takes back all it wrote.
+    if (extracted != zipctl::UNZIP_OK) FUZZ_CHECK(inside.size() == 1);
     if (extracted == zipctl::UNZIP_OK && !(flags & 1)) {
         // Each file entry holds its data (the last of a name wins).
         std::map<std::string, const Entry*> last;

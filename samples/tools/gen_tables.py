@@ -807,8 +807,8 @@ def nif_valid(t):
     if len(t) != 9:
         return False, False, False, False
     kind = "0" if t[0] in DIGITS else t[0]
-    if kind in "0KLXTMW" and all(c in DIGITS for c in t[1 if kind != "0" else 0:8]):
-        num = int(t[1:8] if kind != "0" else t[0:8])
+    if kind in "0KLXTMWYZ" and all(c in DIGITS for c in t[1 if kind != "0" else 0:8]):
+        num = int(t[1:8] if kind != "0" else t[0:8]) + {"Y": 10000000, "Z": 20000000}.get(kind, 0)
         r = num % 23
         return True, True, False, t[8] == "RWAGMYFPDXBNJZSQVHLCKET"[r - 1 if r else 22]
     if t[0] in DIGITS or t[0] not in "ABCDEFGHNPQSW" or any(c not in DIGITS for c in t[1:8]):
@@ -1245,7 +1245,7 @@ class Road:
             v = v[:-2] + "." + v[-2:]
         elif f.type.ik == "FA":
             d = Date(v, "AAAAMMDD")
-            if d.fmt:
+            if d.val:
                 v = d.d + d.m + d.y
         vals.add(it, v, sub)
 

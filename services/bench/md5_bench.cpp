@@ -1,10 +1,13 @@
 // Times the engine's digest, the seal and the check of a 100 MB file against
 // `openssl dgst -md5` of the same file, and prints each ratio.
 //     svc_md5_bench [folder]     (default: the system's temporary folder)
-// Exits 1 when the digest, the seal in place or the check takes more than
-// 1.5 times OpenSSL's time, 2 when something fails.
+// Each time is the median of several runs, the peer and ours taken in turn
+// so that other work on the machine weighs on both alike.  Exits 1 when the
+// digest, the seal in place or the check takes more than 1.03 times
+// OpenSSL's time, 2 when something fails.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "clsMD5.h"
 #include "clsVdmMD5.h"
@@ -22,18 +26,20 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 3;
-constexpr double kLimit = 1.5;
+constexpr int kRuns = 7;
+constexpr double kLimit = 1.03;
 
-// Best of a few runs, in seconds.
-double best(const std::function<void()>& run) {
-    double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
-        auto t0 = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
+// One run, in seconds.
+double timed(const std::function<void()>& run) {
+    auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 std::string shellQuote(const std::string& s) {
@@ -94,37 +100,35 @@ int main(int argc, char** argv) {
         status = 2;
     }
 
-    const double tOpenssl = best([&] { opensslDigest(plain.string()); });
-    const double tDigest = best([&] { md5->DigestFileToHexStr(plainPath, 0, std::u16string(u"k")); });
-
     // The seal in place grows the file by a trailer each run: seal a copy.
     auto seal = rt::makeRef<clsVdmMD5>();
     seal->strClave(u"benchmark key, not a real one");
     const fs::path work = dir / "sealed.bin";
-    double tSealInPlace = 1e30, tSealCopy = 1e30;
-    bool sealOk = true;
+    std::vector<double> openssl, digest, sealInPlace, sealCopy, check;
+    bool sealOk = true, checkOk = true;
     for (int i = 0; i < kRuns; ++i) {
+        openssl.push_back(timed([&] { opensslDigest(plain.string()); }));
+        digest.push_back(timed([&] { md5->DigestFileToHexStr(plainPath, 0, std::u16string(u"k")); }));
+
         fs::copy_file(plain, work, fs::copy_options::overwrite_existing);
         seal->booUtilizarTemporal(false);
-        auto t0 = Clock::now();
-        sealOk = seal->booCodificarFichero(rt::fromUtf8(work.string())) && sealOk;
-        tSealInPlace = std::min(tSealInPlace, std::chrono::duration<double>(Clock::now() - t0).count());
+        sealInPlace.push_back(timed([&] { sealOk = seal->booCodificarFichero(rt::fromUtf8(work.string())) && sealOk; }));
+        check.push_back(
+            timed([&] { checkOk = seal->booDeCodificarFichero(rt::fromUtf8(work.string())) && checkOk; }));
 
         seal->booUtilizarTemporal(true);
-        t0 = Clock::now();
-        sealOk = seal->booCodificarFichero(plainPath) && sealOk;
-        tSealCopy = std::min(tSealCopy, std::chrono::duration<double>(Clock::now() - t0).count());
+        sealCopy.push_back(timed([&] { sealOk = seal->booCodificarFichero(plainPath) && sealOk; }));
         fs::remove(rt::resolvePath(seal->strFicheroCodificado()));
     }
-    bool checkOk = true;
-    const double tCheck =
-        best([&] { checkOk = seal->booDeCodificarFichero(rt::fromUtf8(work.string())) && checkOk; });
+    const double tOpenssl = median(openssl);
+    const double tDigest = median(digest), tSealInPlace = median(sealInPlace), tSealCopy = median(sealCopy),
+                 tCheck = median(check);
     if (!sealOk || !checkOk) {
         std::cerr << "seal or check failed: " << rt::toUtf8(seal->strError()) << "\n";
         status = 2;
     }
 
-    std::printf("file: %zu bytes, best of %d runs\n", size, kRuns);
+    std::printf("file: %zu bytes, median of %d runs\n", size, kRuns);
     std::printf("openssl dgst -md5        %8.3f s\n", tOpenssl);
     struct Row {
         const char* what;
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
     for (const Row& r : rows) {
         const double ratio = r.t / tOpenssl;
         std::printf("%-24s %8.3f s  ratio %.2f%s\n", r.what, r.t, ratio,
-                    r.limited ? (ratio <= kLimit ? "  (within 1.5)" : "  (OVER 1.5)") : "  (copy included)");
+                    r.limited ? (ratio <= kLimit ? "  (within 1.03)" : "  (OVER 1.03)") : "  (copy included)");
         if (r.limited && ratio > kLimit && status == 0) status = 1;
     }
     fs::remove_all(dir);

@@ -48,12 +48,26 @@ Str decimal(uint32_t word) {
 
 }  // namespace
 
-#define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
-#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
-#define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
-#define MD5_STEP(f, a, b, c, d, x, t, s) \
-    a += f(b, c, d) + (x) + (t);         \
+// Each step adds the message word and the constant first and keeps what does
+// not need the newest register off the chain through it: the steps run
+// back to back at the speed of that chain.  G is (b & d) | (c & ~d), its two
+// halves disjoint, so it is added in two parts.
+#define MD5_STEP_F(a, b, c, d, x, t, s) \
+    a += (x) + (t);                     \
+    a += (d) ^ ((b) & ((c) ^ (d)));     \
+    a = rotl(a, s) + (b)
+#define MD5_STEP_G(a, b, c, d, x, t, s) \
+    a += (x) + (t);                     \
+    a += ~(d) & (c);                    \
+    a += (d) & (b);                     \
+    a = rotl(a, s) + (b)
+#define MD5_STEP_H(a, b, c, d, x, t, s) \
+    a += (x) + (t);                     \
+    a += (b) ^ ((c) ^ (d));             \
+    a = rotl(a, s) + (b)
+#define MD5_STEP_I(a, b, c, d, x, t, s) \
+    a += (x) + (t);                     \
+    a += (c) ^ ((b) | ~(d));            \
     a = rotl(a, s) + (b)
 
 void clsMD5::transform(const uint8_t* p) {
@@ -61,73 +75,73 @@ void clsMD5::transform(const uint8_t* p) {
     for (int i = 0; i < 16; ++i) x[i] = load32(p + 4 * i);
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
 
-    MD5_STEP(MD5_F, a, b, c, d, x[0], 0xd76aa478u, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x[1], 0xe8c7b756u, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x[2], 0x242070dbu, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x[3], 0xc1bdceeeu, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x[4], 0xf57c0fafu, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x[5], 0x4787c62au, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x[6], 0xa8304613u, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x[7], 0xfd469501u, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x[8], 0x698098d8u, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x[9], 0x8b44f7afu, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x[10], 0xffff5bb1u, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x[11], 0x895cd7beu, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x[12], 0x6b901122u, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x[13], 0xfd987193u, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x[14], 0xa679438eu, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x[15], 0x49b40821u, 22);
+    MD5_STEP_F(a, b, c, d, x[0], 0xd76aa478u, 7);
+    MD5_STEP_F(d, a, b, c, x[1], 0xe8c7b756u, 12);
+    MD5_STEP_F(c, d, a, b, x[2], 0x242070dbu, 17);
+    MD5_STEP_F(b, c, d, a, x[3], 0xc1bdceeeu, 22);
+    MD5_STEP_F(a, b, c, d, x[4], 0xf57c0fafu, 7);
+    MD5_STEP_F(d, a, b, c, x[5], 0x4787c62au, 12);
+    MD5_STEP_F(c, d, a, b, x[6], 0xa8304613u, 17);
+    MD5_STEP_F(b, c, d, a, x[7], 0xfd469501u, 22);
+    MD5_STEP_F(a, b, c, d, x[8], 0x698098d8u, 7);
+    MD5_STEP_F(d, a, b, c, x[9], 0x8b44f7afu, 12);
+    MD5_STEP_F(c, d, a, b, x[10], 0xffff5bb1u, 17);
+    MD5_STEP_F(b, c, d, a, x[11], 0x895cd7beu, 22);
+    MD5_STEP_F(a, b, c, d, x[12], 0x6b901122u, 7);
+    MD5_STEP_F(d, a, b, c, x[13], 0xfd987193u, 12);
+    MD5_STEP_F(c, d, a, b, x[14], 0xa679438eu, 17);
+    MD5_STEP_F(b, c, d, a, x[15], 0x49b40821u, 22);
 
-    MD5_STEP(MD5_G, a, b, c, d, x[1], 0xf61e2562u, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x[6], 0xc040b340u, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x[11], 0x265e5a51u, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x[0], 0xe9b6c7aau, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x[5], 0xd62f105du, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x[10], 0x02441453u, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x[15], 0xd8a1e681u, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x[4], 0xe7d3fbc8u, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x[9], 0x21e1cde6u, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x[14], 0xc33707d6u, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x[3], 0xf4d50d87u, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x[8], 0x455a14edu, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x[13], 0xa9e3e905u, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x[2], 0xfcefa3f8u, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x[7], 0x676f02d9u, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x[12], 0x8d2a4c8au, 20);
+    MD5_STEP_G(a, b, c, d, x[1], 0xf61e2562u, 5);
+    MD5_STEP_G(d, a, b, c, x[6], 0xc040b340u, 9);
+    MD5_STEP_G(c, d, a, b, x[11], 0x265e5a51u, 14);
+    MD5_STEP_G(b, c, d, a, x[0], 0xe9b6c7aau, 20);
+    MD5_STEP_G(a, b, c, d, x[5], 0xd62f105du, 5);
+    MD5_STEP_G(d, a, b, c, x[10], 0x02441453u, 9);
+    MD5_STEP_G(c, d, a, b, x[15], 0xd8a1e681u, 14);
+    MD5_STEP_G(b, c, d, a, x[4], 0xe7d3fbc8u, 20);
+    MD5_STEP_G(a, b, c, d, x[9], 0x21e1cde6u, 5);
+    MD5_STEP_G(d, a, b, c, x[14], 0xc33707d6u, 9);
+    MD5_STEP_G(c, d, a, b, x[3], 0xf4d50d87u, 14);
+    MD5_STEP_G(b, c, d, a, x[8], 0x455a14edu, 20);
+    MD5_STEP_G(a, b, c, d, x[13], 0xa9e3e905u, 5);
+    MD5_STEP_G(d, a, b, c, x[2], 0xfcefa3f8u, 9);
+    MD5_STEP_G(c, d, a, b, x[7], 0x676f02d9u, 14);
+    MD5_STEP_G(b, c, d, a, x[12], 0x8d2a4c8au, 20);
 
-    MD5_STEP(MD5_H, a, b, c, d, x[5], 0xfffa3942u, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x[8], 0x8771f681u, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x[11], 0x6d9d6122u, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x[14], 0xfde5380cu, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x[1], 0xa4beea44u, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x[4], 0x4bdecfa9u, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x[7], 0xf6bb4b60u, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x[10], 0xbebfbc70u, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x[13], 0x289b7ec6u, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x[0], 0xeaa127fau, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x[3], 0xd4ef3085u, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x[6], 0x04881d05u, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x[9], 0xd9d4d039u, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x[12], 0xe6db99e5u, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x[15], 0x1fa27cf8u, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x[2], 0xc4ac5665u, 23);
+    MD5_STEP_H(a, b, c, d, x[5], 0xfffa3942u, 4);
+    MD5_STEP_H(d, a, b, c, x[8], 0x8771f681u, 11);
+    MD5_STEP_H(c, d, a, b, x[11], 0x6d9d6122u, 16);
+    MD5_STEP_H(b, c, d, a, x[14], 0xfde5380cu, 23);
+    MD5_STEP_H(a, b, c, d, x[1], 0xa4beea44u, 4);
+    MD5_STEP_H(d, a, b, c, x[4], 0x4bdecfa9u, 11);
+    MD5_STEP_H(c, d, a, b, x[7], 0xf6bb4b60u, 16);
+    MD5_STEP_H(b, c, d, a, x[10], 0xbebfbc70u, 23);
+    MD5_STEP_H(a, b, c, d, x[13], 0x289b7ec6u, 4);
+    MD5_STEP_H(d, a, b, c, x[0], 0xeaa127fau, 11);
+    MD5_STEP_H(c, d, a, b, x[3], 0xd4ef3085u, 16);
+    MD5_STEP_H(b, c, d, a, x[6], 0x04881d05u, 23);
+    MD5_STEP_H(a, b, c, d, x[9], 0xd9d4d039u, 4);
+    MD5_STEP_H(d, a, b, c, x[12], 0xe6db99e5u, 11);
+    MD5_STEP_H(c, d, a, b, x[15], 0x1fa27cf8u, 16);
+    MD5_STEP_H(b, c, d, a, x[2], 0xc4ac5665u, 23);
 
-    MD5_STEP(MD5_I, a, b, c, d, x[0], 0xf4292244u, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x[7], 0x432aff97u, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x[14], 0xab9423a7u, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x[5], 0xfc93a039u, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x[12], 0x655b59c3u, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x[3], 0x8f0ccc92u, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x[10], 0xffeff47du, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x[1], 0x85845dd1u, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x[8], 0x6fa87e4fu, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x[15], 0xfe2ce6e0u, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x[6], 0xa3014314u, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x[13], 0x4e0811a1u, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x[4], 0xf7537e82u, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x[11], 0xbd3af235u, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x[2], 0x2ad7d2bbu, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x[9], 0xeb86d391u, 21);
+    MD5_STEP_I(a, b, c, d, x[0], 0xf4292244u, 6);
+    MD5_STEP_I(d, a, b, c, x[7], 0x432aff97u, 10);
+    MD5_STEP_I(c, d, a, b, x[14], 0xab9423a7u, 15);
+    MD5_STEP_I(b, c, d, a, x[5], 0xfc93a039u, 21);
+    MD5_STEP_I(a, b, c, d, x[12], 0x655b59c3u, 6);
+    MD5_STEP_I(d, a, b, c, x[3], 0x8f0ccc92u, 10);
+    MD5_STEP_I(c, d, a, b, x[10], 0xffeff47du, 15);
+    MD5_STEP_I(b, c, d, a, x[1], 0x85845dd1u, 21);
+    MD5_STEP_I(a, b, c, d, x[8], 0x6fa87e4fu, 6);
+    MD5_STEP_I(d, a, b, c, x[15], 0xfe2ce6e0u, 10);
+    MD5_STEP_I(c, d, a, b, x[6], 0xa3014314u, 15);
+    MD5_STEP_I(b, c, d, a, x[13], 0x4e0811a1u, 21);
+    MD5_STEP_I(a, b, c, d, x[4], 0xf7537e82u, 6);
+    MD5_STEP_I(d, a, b, c, x[11], 0xbd3af235u, 10);
+    MD5_STEP_I(c, d, a, b, x[2], 0x2ad7d2bbu, 15);
+    MD5_STEP_I(b, c, d, a, x[9], 0xeb86d391u, 21);
 
     state_[0] += a;
     state_[1] += b;
@@ -135,11 +149,10 @@ void clsMD5::transform(const uint8_t* p) {
     state_[3] += d;
 }
 
-#undef MD5_STEP
-#undef MD5_I
-#undef MD5_H
-#undef MD5_G
-#undef MD5_F
+#undef MD5_STEP_I
+#undef MD5_STEP_H
+#undef MD5_STEP_G
+#undef MD5_STEP_F
 
 // Copies byte by byte as the rules do: the bytes before the first position
 // outside either array are copied, then the index error is raised.
@@ -286,7 +299,19 @@ std::u16string clsMD5::DigestFileToHexStr(const std::u16string& FileName,
         chunk.assign(size_t(blocks) * 64, '\0');
         size_t got = 0;
         step([&] { got = size_t(rt::Get(f, chunk)); });
-        for (int32_t j = 0; j < blocks; ++j) {
+        // Blocks read whole whose count cannot overflow go through straight
+        // from the chunk, the buffer left holding the last of them as the
+        // block-by-block way below would leave it.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
+        const int32_t direct =
+            std::min({blocks, int32_t(got / 64), (std::numeric_limits<int32_t>::max() - count_) / 64});
+        int32_t j = 0;
+        for (; j < direct; ++j) transform(bytes + size_t(j) * 64);
+        if (direct > 0) {
+            count_ += 64 * direct;
+            std::memcpy(buffer_.data(), bytes + size_t(direct - 1) * 64, 64);
+        }
+        for (; j < blocks; ++j) {
             const size_t at = size_t(j) * 64;
             if (got > at) std::memcpy(buffer_.data(), chunk.data() + at, std::min<size_t>(64, got - at));
             step([&] { count_ = addChecked(count_, 64); });

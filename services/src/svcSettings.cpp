@@ -1,6 +1,12 @@
 #include "svcSettings.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "rt/error.h"
 #include "rt/text.h"
@@ -29,6 +35,19 @@ std::u16string readDefaultKey(const std::string& path) {
                                                           rt::fromUtf8(path));
         key = buffer.substr(0, n);
     });
+    // A key that others can read is used still, but said once per process
+    // and file.
+    struct stat st {};
+    if (!key.empty() && ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+        static std::mutex guard;
+        static auto* const warned = new std::set<std::string>();
+        std::lock_guard<std::mutex> lock(guard);
+        if (warned->insert(path).second)
+            std::fprintf(stderr,
+                         "TORVALEN_SVC: warning: the seal key file %s can be read by other users; "
+                         "make it readable by its owner only\n",
+                         path.c_str());
+    }
     return key;
 }
 

@@ -235,6 +235,33 @@ TEST(Md5Engine, FinalOverflowsAt2To28AndChangesNothing) {
     }
 }
 
+// Contents of several read chunks, with every kind of last block, keyed and
+// not, marked and not: the blocks read in bulk reach the compression function
+// and leave the buffer exactly as the rules have it.
+TEST(Md5Engine, LargeFilesAgainstModel) {
+    const std::string mark35 = "Z0123456789ABCDEF0123456789abcdef\r\n";
+    const std::optional<Str> keys[] = {std::nullopt, Str(u"clave")};
+    ScratchDir dir;
+    auto md5 = engine();
+    const size_t chunk = size_t(4096) * 64;
+    for (size_t len : {chunk - 64, chunk, chunk + 64, 2 * chunk + 1, 2 * chunk + 56, 2 * chunk + 57,
+                       3 * chunk - 1}) {
+        const std::string content = patternBytes(len, uint32_t(len));
+        auto plainFile = dir.write("c.bin", content);
+        auto markedFile = dir.write("m.bin", content + mark35);
+        for (const auto& key : keys) {
+            SCOPED_TRACE(testing::Message() << "length " << len << (key ? " keyed" : " unkeyed"));
+            std::optional<std::string> block;
+            if (key) block = modelKeyBlock(*key);
+            const std::string expected = modelFileDigest(block, content);
+            EXPECT_EQ(fileDigest(*md5, plainFile, 0, key), expected);
+            EXPECT_EQ(md5->intError(), 0);
+            EXPECT_EQ(fileDigest(*md5, markedFile, 35, key), expected);
+            EXPECT_EQ(md5->intError(), 0);
+        }
+    }
+}
+
 // A sparse file: 2^28 - 64 bytes digest on their own, and overflow once the
 // key block brings the count to 2^28.
 TEST(Md5Engine, FileOverflowWithKeyBlock) {

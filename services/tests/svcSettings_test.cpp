@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
+#include "rt/text.h"
 #include "svc_test_util.h"
 
 using namespace svctest;
@@ -50,3 +56,59 @@ TEST(SvcSettings, ObjectsStartWithTheDefaultKey) {
     // The test settings are in force for the whole executable.
     EXPECT_EQ(svc::defaultKey(), kTestKey);
 }
+
+namespace {
+
+// In a process of its own (the warning is once per process): the keys read
+// from the file twice and what went to standard error.
+struct Reading {
+    std::string keys;
+    std::string errors;
+};
+
+Reading readTwiceInAnotherProcess(const std::string& path) {
+    const std::filesystem::path err = path + ".err", out = path + ".out";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::FILE* e = std::freopen(err.c_str(), "w", stderr);
+        std::FILE* o = std::fopen(out.c_str(), "w");
+        if (!e || !o) ::_exit(2);
+        for (int i = 0; i < 2; ++i) std::fprintf(o, "%s\n", rt::toUtf8(svc::readDefaultKey(path)).c_str());
+        std::fclose(o);
+        std::fflush(stderr);
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return {readAll(out), readAll(err)};
+}
+
+TEST(SvcSettings, AKeyFileOthersCanReadIsUsedWithOneWarning) {
+    ScratchDir dir;
+    const std::string file = (dir.path() / "TORVALEN_SVC.ini").string();
+    writeFile(file, "[Sello]\r\nClave=secreto de prueba\r\n");
+    const struct {
+        mode_t mode;
+        bool warned;
+    } cases[] = {{0600, false}, {0400, false}, {0640, true}, {0604, true}, {0644, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const Reading r = readTwiceInAnotherProcess(file);
+        EXPECT_EQ(r.keys, "secreto de prueba\nsecreto de prueba\n");
+        if (c.warned) {
+            EXPECT_NE(r.errors.find(file), std::string::npos) << r.errors;
+            EXPECT_EQ(r.errors.find("warning"), r.errors.rfind("warning")) << "more than one warning: " << r.errors;
+        } else {
+            EXPECT_EQ(r.errors, "");
+        }
+        EXPECT_EQ(r.errors.find("secreto"), std::string::npos) << "the key itself is never shown";
+    }
+    // A file that others can read but holds no key says nothing.
+    writeFile(file, "[Sello]\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(readTwiceInAnotherProcess(file).errors, "");
+}
+
+}  // namespace

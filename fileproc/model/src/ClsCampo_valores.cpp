@@ -361,7 +361,8 @@ Str ClsCampo::strExtraerValor(const Str& p_strRegistro, int16_t p_intFila) const
 
 bool ClsCampo::booReemplazarTramo(Str& p_strRegistro, const Str& p_strValor, int32_t p_lngFila) const {
     const int32_t inicio = lngPosicionInicial(p_lngFila);
-    if (inicio == 0) return false;
+    // Fields of negative width can push a start below 1: no slice there.
+    if (inicio < 1) return false;
     const int64_t fin = int64_t{inicio} + std::max(lngLongRealCampo(), 0);
     const size_t largo = p_strRegistro.size();
     const Str cabeza = p_strRegistro.substr(0, std::min<size_t>(static_cast<size_t>(std::max(inicio - 1, 0)), largo));

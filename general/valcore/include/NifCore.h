@@ -28,7 +28,9 @@ class NifCore {
   public:
     // Kind lists: the position of the letter is the kind; "0" stands for a
     // first character that is a digit.
-    static constexpr std::u16string_view kTiposPF = u"0KLXTMW";
+    // Foreigners' numbers beginning with Y or Z are natural persons too;
+    // for the control letter Y counts as a leading 1 and Z as a leading 2.
+    static constexpr std::u16string_view kTiposPF = u"0KLXTMWYZ";
     static constexpr std::u16string_view kTiposPJ = u"ABCDEFGHNPQSW";
 
     // Requested class of an analysis.

@@ -147,7 +147,7 @@ bool NifCore::AnalizarComoNif() {
         if (tipo == 0) return rechazar(4);
         intTipo_ = tipo;
         const std::size_t desde = letra == u'0' ? 0 : 1;
-        int32_t numero = 0;
+        int32_t numero = letra == u'Y' ? 1 : letra == u'Z' ? 2 : 0;
         for (std::size_t i = desde; i < 8; ++i) {
             if (!esDigito(valor[i])) return rechazar(5);
             numero = numero * 10 + (valor[i] - u'0');

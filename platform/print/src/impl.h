@@ -2,6 +2,7 @@
 // process's list.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -70,6 +71,10 @@ struct Printer::Impl {
     bool transparent = true;
     double x = 0, y = 0;
 
+    // The font made from the settings above, until one of them changes.
+    std::optional<QFont> font;
+    std::optional<QString> fontReadBack;
+
     std::unique_ptr<Job> job;
     bool jobFailed = false;
     std::string jobError;
@@ -78,6 +83,10 @@ struct Printer::Impl {
 
     void record(const std::string& line) {
         if (recorder) recorder->lines.push_back(line);
+    }
+    void fontChanged() {
+        font.reset();
+        fontReadBack.reset();
     }
 };
 

@@ -52,6 +52,7 @@ struct Registry {
     std::mutex m;
     bool built = false;
     std::vector<PrinterRef> installed;
+    PrinterRef pdf;
     PrinterRef installedCurrent;
     // While a test replaces the list.
     bool testing = false;
@@ -77,25 +78,41 @@ void abandonAll() {
             if (p->impl().job) p->impl().job->abandon();
 }
 
+// The queues as the spooler lists them now; a queue listed before keeps its
+// printer object, settings and all.
+void refresh(Registry& r) {
+    ensureQt();
+    std::vector<PrinterRef> now;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        PrinterRef p;
+        for (const PrinterRef& old : r.installed)
+            if (old->impl().kind == Kind::Cups && old->impl().name == info.printerName()) p = old;
+        if (!p) {
+            auto impl = std::make_unique<Printer::Impl>();
+            impl->kind = Kind::Cups;
+            impl->name = info.printerName();
+            const QPrinter probe(info, QPrinter::HighResolution);
+            impl->dpiX = impl->dpiY = probe.resolution();
+            p = std::make_shared<Printer>(std::move(impl));
+        }
+        if (info.isDefault() && !r.installedCurrent) r.installedCurrent = p;
+        now.push_back(p);
+    }
+    if (!r.pdf) {
+        auto pdf = std::make_unique<Printer::Impl>();
+        pdf->kind = Kind::Pdf;
+        pdf->name = QStringLiteral("PDF");
+        r.pdf = std::make_shared<Printer>(std::move(pdf));
+    }
+    now.push_back(r.pdf);
+    if (!r.installedCurrent) r.installedCurrent = r.pdf;
+    r.installed = std::move(now);
+}
+
 void build(Registry& r) {
     if (r.built) return;
     r.built = true;
-    ensureQt();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        auto impl = std::make_unique<Printer::Impl>();
-        impl->kind = Kind::Cups;
-        impl->name = info.printerName();
-        const QPrinter probe(info, QPrinter::HighResolution);
-        impl->dpiX = impl->dpiY = probe.resolution();
-        auto p = std::make_shared<Printer>(std::move(impl));
-        if (info.isDefault() && !r.installedCurrent) r.installedCurrent = p;
-        r.installed.push_back(p);
-    }
-    auto pdf = std::make_unique<Printer::Impl>();
-    pdf->kind = Kind::Pdf;
-    pdf->name = QStringLiteral("PDF");
-    r.installed.push_back(std::make_shared<Printer>(std::move(pdf)));
-    if (!r.installedCurrent) r.installedCurrent = r.installed.back();
+    refresh(r);
     std::atexit(abandonAll);
 }
 
@@ -103,13 +120,20 @@ void build(Registry& r) {
 
 // ------------------------------------------------------------- the font
 
-QFont currentFont(const Printer::Impl& p) {
+const QFont& currentFont(Printer::Impl& p) {
+    if (p.font) return *p.font;
     ensureQt();
     const bool missing = std::any_of(p.test.missingFonts.begin(), p.test.missingFonts.end(),
                                      [&](const Str& f) { return rt::equalsText(rt::Trim(f), rt::Trim(p.fontAsked)); });
     // A family the printer lacks prints in what the device picks instead.
     const QString family = missing ? QStringLiteral("Sans Serif") : q(p.fontAsked);
-    return fonts::make(family, p.fontSize * 20, p.fontBold);
+    p.font = fonts::make(family, p.fontSize * 20, p.fontBold);
+    return *p.font;
+}
+
+const QString& readBack(Printer::Impl& p) {
+    if (!p.fontReadBack) p.fontReadBack = fonts::readBack(q(p.fontAsked), currentFont(p));
+    return *p.fontReadBack;
 }
 
 // ------------------------------------------------------------- jobs
@@ -250,21 +274,23 @@ void Printer::scaleMode(int16_t mode) {
 Str Printer::jobName() const { return impl_->jobName; }
 void Printer::jobName(const Str& name) { impl_->jobName = name; }
 
-Str Printer::fontName() const {
-    const QFont f = currentFont(*impl_);
-    return s16(fonts::readBack(q(impl_->fontAsked), f));
-}
+Str Printer::fontName() const { return s16(readBack(*impl_)); }
 void Printer::fontName(const Str& family) {
     if (rt::Trim(family).empty()) invalid();
     impl_->fontAsked = family;
+    impl_->fontChanged();
 }
 double Printer::fontSize() const { return impl_->fontSize; }
 void Printer::fontSize(double points) {
     if (!(points > 0) || points > 2048) invalid();
     impl_->fontSize = points;
+    impl_->fontChanged();
 }
 bool Printer::fontBold() const { return impl_->fontBold; }
-void Printer::fontBold(bool bold) { impl_->fontBold = bold; }
+void Printer::fontBold(bool bold) {
+    impl_->fontBold = bold;
+    impl_->fontChanged();
+}
 bool Printer::fontTransparent() const { return impl_->transparent; }
 void Printer::fontTransparent(bool transparent) { impl_->transparent = transparent; }
 void Printer::backgroundMode(int32_t mode) {
@@ -284,7 +310,7 @@ double Printer::textWidth(const Str& text) const {
 
 void Printer::print(const Str& text) {
     Impl& p = *impl_;
-    const QFont f = currentFont(p);
+    const QFont& f = currentFont(p);
     const QFontMetricsF fm(f);
     if (!text.empty()) {
         Job* job = output(p);
@@ -301,10 +327,10 @@ void Printer::print(const Str& text) {
             pt->setPen(Qt::black);
             pt->drawText(QPointF(p.x, p.y + fm.ascent()), s);
         }
-        p.record("text x=" + num(p.x) + " y=" + num(p.y) + " font=" +
-                 quoted(s16(fonts::readBack(q(p.fontAsked), f))) + " size=" + num(p.fontSize) +
-                 " bold=" + (p.fontBold ? "1" : "0") + " opaque=" + (p.transparent ? "0" : "1") + " " +
-                 quoted(text));
+        if (p.recorder)
+            p.record("text x=" + num(p.x) + " y=" + num(p.y) + " font=" + quoted(s16(readBack(p))) +
+                     " size=" + num(p.fontSize) + " bold=" + (p.fontBold ? "1" : "0") +
+                     " opaque=" + (p.transparent ? "0" : "1") + " " + quoted(text));
     }
     p.x = 0;
     p.y += fm.height();
@@ -343,12 +369,16 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
             pt->drawImage(to, whiteClear(rendered(d, w, h)));
         }
     }
-    p.record("picture x=" + num(x) + " y=" + num(y) + " w=" + num(d.width) + " h=" + num(d.height) +
-             " kind=" + (d.kind == Picture::Kind::Metafile ? "wmf" : "bitmap") + " op=" + (andOp ? "and" : "copy") +
-             " file=" + quoted(d.name));
+    if (p.recorder)
+        p.record("picture x=" + num(x) + " y=" + num(y) + " w=" + num(d.width) + " h=" + num(d.height) +
+                 " kind=" + (d.kind == Picture::Kind::Metafile ? "wmf" : "bitmap") + " op=" + (andOp ? "and" : "copy") +
+                 " file=" + quoted(d.name));
 }
 
-void Printer::newPage() { ++impl_->pendingBreaks; }
+void Printer::newPage() {
+    ++impl_->pendingBreaks;
+    impl_->x = impl_->y = 0;
+}
 
 void Printer::endDoc() {
     Impl& p = *impl_;
@@ -383,6 +413,7 @@ bool Printer::jobOpen() const { return static_cast<bool>(impl_->job); }
 std::vector<PrinterRef> printers() {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.m);
+    if (r.built && !r.testing) refresh(r);
     build(r);
     return r.list();
 }

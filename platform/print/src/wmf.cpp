@@ -324,17 +324,31 @@ private:
         return f;
     }
 
-    QFont qfont() const {
+    // The selected font at its size on the page; made again only when the
+    // font or the mapping changes.
+    const QFont& qfont() {
+        if (!font_ || fontFor_.face != st_.font.face || fontFor_.height != st_.font.height ||
+            fontFor_.weight != st_.font.weight || fontFor_.italic != st_.font.italic ||
+            fontFor_.underline != st_.font.underline || fontFor_.strikeOut != st_.font.strikeOut ||
+            fontScale_ != sy()) {
+            font_ = makeFont();
+            fontFor_ = st_.font;
+            fontScale_ = sy();
+        }
+        return *font_;
+    }
+    QFont makeFont() const {
         const FontObj& o = st_.font;
         const double maxSize = std::max(1.0, 4 * std::max(target_.width(), target_.height()));
         double h = o.height == 0 ? 12 * std::abs(sy()) : std::abs(o.height * sy());
         if (!std::isfinite(h)) h = 1;
         h = std::clamp(h, 1.0, maxSize);
-        QFont f = fonts::make(o.face.isEmpty() ? QStringLiteral("Arial") : o.face, h, false);
+        const QString face = o.face.isEmpty() ? QStringLiteral("Arial") : o.face;
+        QFont f = fonts::make(face, h, false);
         if (o.height > 0) {
             // A positive height is the cell's, not the character's.
             const double cell = QFontMetricsF(f).height();
-            if (cell > 0) f = fonts::make(o.face, std::clamp(h * h / cell, 1.0, maxSize), false);
+            if (cell > 0) f = fonts::make(face, std::clamp(h * h / cell, 1.0, maxSize), false);
         }
         f.setWeight(static_cast<QFont::Weight>(std::clamp<int>(o.weight <= 0 ? 400 : o.weight, 100, 900)));
         f.setItalic(o.italic);
@@ -348,14 +362,18 @@ private:
         const bool updateCp = (st_.textAlign & 1) != 0;
         if (updateCp) at = st_.pos;
         const QString s = QString::fromStdU16String(rt::fromAnsi(bytes));
-        const QFont f = qfont();
+        const QFont& f = qfont();
         const QFontMetricsF fm(f);
         std::vector<double> advances;
         double width = 0;
-        for (int i = 0; i < s.size(); ++i) {
-            const double a = (dx && static_cast<size_t>(i) < ndx) ? std::abs(dx[i] * sx()) : fm.horizontalAdvance(s[i]);
-            advances.push_back(a);
-            width += a;
+        if (dx) {
+            for (int i = 0; i < s.size(); ++i) {
+                const double a = static_cast<size_t>(i) < ndx ? std::abs(dx[i] * sx()) : fm.horizontalAdvance(s[i]);
+                advances.push_back(a);
+                width += a;
+            }
+        } else if ((st_.textAlign & 6) || st_.bkMode == 2 || updateCp) {
+            width = fm.horizontalAdvance(s);
         }
         QPointF d = map(at);
         switch (st_.textAlign & 6) {
@@ -547,6 +565,9 @@ private:
     State st_;
     std::vector<State> saved_;
     bool rasterDevice_ = false;
+    std::optional<QFont> font_;
+    FontObj fontFor_;
+    double fontScale_ = 0;
 };
 
 }  // namespace

@@ -55,6 +55,8 @@ bool replaceFile(const std::string& hostPath, const std::string& bytes) {
     struct stat st;
     const bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) return false;
+    // A read-only file is not replaced, as the platform's write fails on it.
+    if (existed && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
 
     size_t slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -106,13 +108,9 @@ std::string hostTempFolder() {
 Str systemFolder(const std::string& host) {
     std::optional<Str> best;
     size_t bestLength = 0;
-    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
-        std::string folder;
-        try {
-            folder = rt::resolvePath(Str{letter, u':'});
-        } catch (const rt::Error&) {
-            continue;  // not mapped
-        }
+    // Only the mapped letters: asking for the others one by one raises
+    // an error for each, which costs more than all the rest of a call.
+    for (const auto& [letter, folder] : rt::mappedDrives()) {
         if (folder.empty() || folder[0] != '/') continue;
         std::string rest;
         if (folder == "/") {

@@ -114,6 +114,14 @@ Str asAnsi(std::u16string_view s) { return rt::fromAnsi(rt::toAnsi(s)); }
 
 bool hasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
+// Names the file's lines can hold: a "]" would end a section's name early,
+// an "=" would end a key's name early, and a key beginning with "[" or ";"
+// would read back as a section or a comment.
+bool sectionFits(std::u16string_view s) { return s.find(u']') == std::u16string_view::npos; }
+bool keyFits(std::u16string_view k) {
+    return k.find(u'=') == std::u16string_view::npos && (k.empty() || (k.front() != u'[' && k.front() != u';'));
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult readFile(const std::string& path, std::string& out) {
@@ -240,6 +248,7 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
     const Str k = key ? asAnsi(trimBlanks(detail::cstr(*key))) : Str();
     const Str v = value ? asAnsi(detail::cstr(*value)) : Str();
     if (hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) return 0;
+    if (!sectionFits(sec) || (key && !keyFits(k))) return 0;
 
     std::string host;
     try {

@@ -307,3 +307,63 @@ TEST_F(Profile, SequenceOfWritesAsARunDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Profile, NamesTheFileCannotHoldAreRefusedAndTheFileDoesNotGrow) {
+    const struct {
+        const char* why;
+        Str section, key;
+    } refused[] = {
+        {"a section holding ]", u"Para]metros", u"IDIOMA"},
+        {"a section ending in ]", u"Parametros]", u"IDIOMA"},
+        {"a key holding =", u"Parametros", u"IDI=OMA"},
+        {"a key beginning with [", u"Parametros", u"[IDIOMA"},
+        {"a key beginning with ;", u"Parametros", u";IDIOMA"},
+        {"a key beginning with ; after blanks", u"Parametros", u"  ;IDIOMA"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.why);
+        for (int round = 0; round < 2; ++round) EXPECT_EQ(write(c.section, c.key, u"1"), 0);
+        const Str k = c.key;
+        EXPECT_EQ(win::WritePrivateProfileStringA(&c.section, &k, nullptr, ini), 0);
+        EXPECT_EQ(current(), original);
+    }
+    // A section deleted by a name it cannot hold is refused too.
+    const Str odd = u"Parametros]";
+    EXPECT_EQ(win::WritePrivateProfileStringA(&odd, nullptr, nullptr, ini), 0);
+    EXPECT_EQ(current(), original);
+
+    // What only looks alike reads back as written, and a second write
+    // changes it in place.
+    const struct {
+        Str section, key;
+    } kept[] = {{u"[Otra", u"CLAVE["}, {u"Semi;colon", u"A;B"}, {u"Igual=", u"X]"}};
+    for (const auto& c : kept) {
+        ASSERT_EQ(write(c.section, c.key, u"1"), 1) << rt::toUtf8(c.section);
+        const std::string once = current();
+        ASSERT_EQ(write(c.section, c.key, u"2"), 1);
+        EXPECT_EQ(read(c.section, c.key, u"?"), u"2") << rt::toUtf8(c.section);
+        EXPECT_EQ(current().size(), once.size()) << rt::toUtf8(c.section);
+    }
+}
+
+TEST_F(Profile, AReadOnlyFileIsNotWritten) {
+    const std::string path = dir + "/sample.ini";
+    for (mode_t mode : {0444, 0400, 0440}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(write(u"Parametros", u"IDIOMA", u"E"), 0);
+        const Str s = u"Parametros";
+        EXPECT_EQ(win::WritePrivateProfileStringA(&s, nullptr, nullptr, ini), 0);
+        EXPECT_EQ(current(), original);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    // Writable again, the write goes through.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(write(u"Parametros", u"IDIOMA", u"E"), 1);
+}
+
+}  // namespace

@@ -133,6 +133,17 @@ const std::vector<Fila>& filas() {
         {u"00000001A", kAmbas, false, u"00000001A", true, false, 0, 'F', u'0', u"R", u"", true},
         {u"x1234567l", kAmbas, false, u"X1234567L", true, true, 0, 'F', u'X', u"L", u""},
         {u"  12345678z ", kAmbas, false, u"12345678Z", true, true, 0, 'F', u'0', u"Z", u""},
+        // Foreigners' numbers beginning with Y (a leading 1) or Z (a leading 2).
+        {u"Y1234567X", kAmbas, false, u"Y1234567X", true, true, 0, 'F', u'Y', u"X", u""},
+        {u"Y1234567L", kAmbas, false, u"Y1234567L", true, false, 0, 'F', u'Y', u"X", u""},
+        {u"Z1234567R", kAmbas, false, u"Z1234567R", true, true, 0, 'F', u'Z', u"R", u""},
+        {u"z1234567r", kAmbas, false, u"Z1234567R", true, true, 0, 'F', u'Z', u"R", u""},
+        {u"Z1234567X", kAmbas, false, u"Z1234567X", true, false, 0, 'F', u'Z', u"R", u""},
+        {u"Y0000001S", kAmbas, false, u"Y0000001S", true, true, 0, 'F', u'Y', u"S", u""},
+        {u"Z0000000M", kAmbas, false, u"Z0000000M", true, true, 0, 'F', u'Z', u"M", u""},
+        {u"Y123456AB", kAmbas, false, u"Y123456AB", false, false, 4, 0, 0, u"", u""},
+        {u"Y1234567X", kCif, false, u"Y1234567X", false, false, 4, 0, 0, u"", u""},
+        {u"Z1234567R", kNif, false, u"Z1234567R", true, true, 0, 'F', u'Z', u"R", u""},
         // Legal persons: the failed NIF analysis leaves its code until a
         // control character matches.
         {u"G12345674", kAmbas, false, u"G12345674", true, true, 0, 'J', u'G', u"D", u"4"},
@@ -158,7 +169,6 @@ const std::vector<Fila>& filas() {
         // Not well-formed.
         {u"X123456AB", kAmbas, false, u"X123456AB", false, false, 4, 0, 0, u"", u""},
         {u"1K2345678", kAmbas, false, u"1K2345678", false, false, 3, 0, 0, u"", u""},
-        {u"Y1234567X", kAmbas, false, u"Y1234567X", false, false, 4, 0, 0, u"", u""},
         {u"G1234A674", kAmbas, false, u"G1234A674", false, false, 5, 0, 0, u"", u""},
         {u"1234567890", kAmbas, false, u"1234567890", false, false, 1, 0, 0, u"", u""},
         {u"12345678", kAmbas, false, u"12345678", false, false, 2, 0, 0, u"", u""},
@@ -173,6 +183,7 @@ const std::vector<Fila>& filas() {
         {u"X1234567L", kCif, false, u"X1234567L", false, false, 4, 0, 0, u"", u""},
         // Filled with zeros.
         {u"x123p", kAmbas, true, u"X0000123P", true, true, 0, 'F', u'X', u"P", u""},
+        {u"y1s", kAmbas, true, u"Y0000001S", true, true, 0, 'F', u'Y', u"S", u""},
         {u"1234567L", kAmbas, true, u"01234567L", true, true, 0, 'F', u'0', u"L", u""},
         {u"1234567", kAmbas, true, u"01234567", false, false, 2, 0, 0, u"", u""},
         {u"12345678", kAmbas, true, u"12345678", false, false, 2, 0, 0, u"", u""},

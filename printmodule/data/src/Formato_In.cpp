@@ -212,7 +212,9 @@ bool booCargar_Dato(const rt::Ref<clsCampoFormato>& p_objCampo, const Str& p_str
             torvalen::clsValFecha fecha;
             fecha.strFormato(u"AAAAMMDD");
             fecha.strValor(valor);
-            if (fecha.booFmt_Correcto()) valor = fecha.strFecha_ddmmaaaa();
+            // Only a real date is turned round: 20040231 read day first
+            // would be another wrong date, not the value given.
+            if (fecha.booVal_Correcto()) valor = fecha.strFecha_ddmmaaaa();
         }
         rt::Ref<torvalen::clsDefinicionDato> dato =
             exigir(maestro()->objDato_Contador(rt::CInt(static_cast<double>(p_objCampo->lngContador()))));

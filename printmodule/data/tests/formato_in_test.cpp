@@ -129,7 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         EstadoCaso{"FechaConLetra", u"000_FECHA_DEVENGO", u"2004X605", u"G8", u"FECHA DE DEVENGO",
                    u"FECHA_DEVENGO_DEC", u"2004X605"},
         EstadoCaso{"FechaAlReves", u"000_FECHA_DEVENGO", u"20040605", nullptr, nullptr, u"FECHA_DEVENGO_DEC",
-                   u"05062004"}),
+                   u"05062004"},
+        // Well formed but no real date: reported and stored as it stands,
+        // never turned round.
+        EstadoCaso{"FechaImposible", u"000_FECHA_DEVENGO", u"20040231", u"G8", u"FECHA DE DEVENGO",
+                   u"FECHA_DEVENGO_DEC", u"20040231"},
+        EstadoCaso{"FechaDeUnAnoNoBisiesto", u"000_FECHA_DEVENGO", u"20050229", u"G8", u"FECHA DE DEVENGO",
+                   u"FECHA_DEVENGO_DEC", u"20050229"},
+        EstadoCaso{"FechaDeUnAnoBisiesto", u"000_FECHA_DEVENGO", u"20040229", nullptr, nullptr,
+                   u"FECHA_DEVENGO_DEC", u"29022004"},
+        EstadoCaso{"MesTrece", u"000_FECHA_DEVENGO", u"20041301", u"G8", u"FECHA DE DEVENGO",
+                   u"FECHA_DEVENGO_DEC", u"20041301"}),
     [](const ::testing::TestParamInfo<EstadoCaso>& i) { return std::string(i.param.nombre); });
 
 TEST_F(FormatoIn, ConditionallyMandatoryFieldReportsWhenItsConditionIsMet) {

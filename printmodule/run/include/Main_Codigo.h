@@ -3,11 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "TORVALEN_PARAMS.h"
+#include "rt/object.h"
 
 namespace Main_Codigo {
 
 using Str = std::u16string;
+
+// The program: the global objects, the run parameters from the dialog
+// (blank command line) or from the INI the command line names, the tables,
+// the data file and the printer, the processing of the data file, the
+// deletions the INI asks for and the release in its fixed order.  Every
+// start-up failure is reported by its number.
+void Main();
+// Where Main gets its parameter manager: the component's class unless a
+// test gives one of its own (an empty function restores it).
+using FabricaGestor = std::function<rt::Ref<TORVALEN_PARAMS::_clsGestorParametros>()>;
+void setFabricaGestor(FabricaGestor p_objFabrica);
+
+// Opens a regular file with the desktop's opener for its kind, when there
+// is a display; never runs a program.  The parameters are not passed on.
+// False when nothing was opened.
+bool booAbrirConProgramaAsociado(int32_t p_lngHwnd, const Str& p_strFichero, const Str& p_strParametros,
+                                 const Str& p_strDirectorio);
 
 // Reports the run-time error in progress (rt::Err): a box with its
 // description and number under the caller's title, then the logical error

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "TORVALEN_SVC.h"
+#include "rt/object.h"
 
 namespace Proceso_Datos {
 
@@ -26,5 +30,10 @@ void Procesar_Datos();
 // The data file copied to the destination; p_booContinuar tells whether the
 // user accepted it.  True when the copy was made or nothing had to be done.
 bool booSeleccionarUnidadDestino(bool& p_booContinuar);
+
+// Where the run gets its seal: the services library's class unless a test
+// gives one of its own (an empty function restores it).
+using FabricaSello = std::function<rt::Ref<TORVALEN_SVC::_clsVdmMD5>()>;
+void setFabricaSello(FabricaSello p_objFabrica);
 
 }  // namespace Proceso_Datos

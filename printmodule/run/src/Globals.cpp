@@ -55,6 +55,7 @@ void Globals::setUp() {
     rt::resume([&] { gobjMaestroDatos = rt::makeRef<clsMaestroDatos>(); });
     rt::resume([&] { gobjListaValorDatos = rt::makeRef<clsListaValorDatos>(); });
     rt::resume([&] { gobjMensajesLista = rt::makeRef<clsMensajesLista>(); });
+    rt::resume([&] { gobjImpresora = rt::makeRef<clsImpresora>(); });
     rt::resume([&] { gobjGrupo817 = rt::makeRef<clsGrupo817>(); });
     setRunServices(&g_servicios);
 }

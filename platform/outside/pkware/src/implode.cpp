@@ -18,11 +18,14 @@ namespace {
 // eight bytes, walked at the end of the best match so far ("frontier"), so
 // that every candidate seen already agrees on the byte that would make the
 // match longer.  Length 2 comes from the last position of each byte pair.
-constexpr unsigned kShortDepth = 8;
-constexpr unsigned kLongDepth = 32;
+// The depths and the length that ends the parse at a match are where time
+// and size meet: on text of many short matches (program source) each step
+// past these costs far more time than the few bytes it saves.
+constexpr unsigned kShortDepth = 6;
+constexpr unsigned kLongDepth = 4;
 constexpr unsigned kLongKey = 8;
 // A match this long is taken at once: the parse gains little around it.
-constexpr unsigned kNiceLength = 32;
+constexpr unsigned kNiceLength = 12;
 // The parse is closed at least this often so its arrays stay small.
 constexpr unsigned kBlock = 4096;
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
@@ -320,11 +323,19 @@ private:
             for (unsigned f = 0; f < count; ++f) {
                 const Match m = found[f];
                 // Lengths 2 and 3+ code the distance differently.
-                if (len == 2 && m.dist > 256) len = 3;
-                const uint32_t dc2 = len == 2 ? base + distCost(2, m.dist) : 0;
+                if (len == 2) {
+                    if (m.dist <= 256) {
+                        const uint32_t c = lenCost_[2] + base + distCost(2, m.dist);
+                        if (c < cost_[k + 2]) {
+                            cost_[k + 2] = c;
+                            step_[k + 2] = {2, m.dist};
+                        }
+                    }
+                    len = 3;
+                }
                 const uint32_t dc = base + distCost(3, m.dist);
                 for (; len <= m.len; ++len) {
-                    uint32_t c = lenCost_[len] + (len == 2 ? dc2 : dc);
+                    uint32_t c = lenCost_[len] + dc;
                     if (c < cost_[k + len]) {
                         cost_[k + len] = c;
                         step_[k + len] = {static_cast<uint16_t>(len), m.dist};

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,13 +24,29 @@
 
 namespace {
 
+// A file created for writing is written beside its target and renamed over
+// it once a compression into it is complete (or at its close, when nothing
+// was compressed into it); a failed compression leaves the target as it was.
 struct OpenFile {
     int fd;
     bool writable;
+    std::string temp;    // the file written, beside the target
+    std::string target;  // the file it replaces
+    bool placed = false;
+    bool failed = false;
     OpenFile(int f, bool w) : fd(f), writable(w) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { ::close(fd); }
+    ~OpenFile() {
+        ::close(fd);
+        if (temp.empty() || placed) return;
+        if (failed || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+    }
+    bool place() {
+        if (temp.empty() || placed) return true;
+        placed = ::rename(temp.c_str(), target.c_str()) == 0;
+        return placed;
+    }
 };
 
 // Shared so that a close racing a compression leaves the descriptor valid
@@ -39,8 +56,7 @@ std::mutex gMutex;
 std::map<int32_t, std::shared_ptr<OpenFile>>& gFiles = *new std::map<int32_t, std::shared_ptr<OpenFile>>();
 int32_t gNext = 1;
 
-int32_t addFile(int fd, bool writable) {
-    auto file = std::make_shared<OpenFile>(fd, writable);
+int32_t addFile(std::shared_ptr<OpenFile> file) {
     std::lock_guard lock(gMutex);
     while (gFiles.count(gNext)) gNext = gNext == INT32_MAX ? 1 : gNext + 1;
     const int32_t h = gNext;
@@ -98,12 +114,30 @@ int openForReading(const std::string& path) {
     return fd;
 }
 
-// A new file beside `path`, so that renaming it over `path` stays in one folder.
+// The file a write to `path` replaces: the target of a link, itself else.
+std::string replacedFile(const std::string& path) {
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    return target;
+}
+
+// A new file beside `path`, so that renaming it over `path` stays in one
+// folder; it takes the permission bits of the file it will replace.
 int createTemporary(const std::string& path, std::string& tmpName) {
     static std::atomic<unsigned> counter{0};
+    struct stat old {};
+    const bool replaces = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmpName = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+        if (fd >= 0 && replaces && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            ::close(fd);
+            ::unlink(tmpName.c_str());
+            return -1;
+        }
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -111,7 +145,8 @@ int createTemporary(const std::string& path, std::string& tmpName) {
 
 int16_t extract(const char* source, const char* destination, uint32_t* bytesWritten) {
     const std::string src = hostPath(source);
-    const std::string dst = hostPath(destination);
+    const std::string named = hostPath(destination);
+    const std::string dst = named.empty() ? named : replacedFile(named);
     const int in = openForReading(src);
     if (in < 0) return PKDCL_OPEN_ERROR;
     std::vector<uint8_t> stream;
@@ -153,12 +188,13 @@ int16_t extract(const char* source, const char* destination, uint32_t* bytesWrit
 
 int32_t compress(int32_t inHandle, int32_t outHandle, int32_t dictSize, int32_t literalMode, uint32_t* bytesRead,
                  uint32_t* bytesWritten) {
-    if (dictSize != 1024 && dictSize != 2048 && dictSize != 4096) return PKDCL_INVALID_DICTSIZE;
-    if (literalMode != pkware::kBinary && literalMode != pkware::kAscii) return PKDCL_INVALID_MODE;
     auto in = findFile(inHandle);
     auto out = findFile(outHandle);
+    // Whatever fails from here on leaves the file it replaces as it was.
+    if (out && out->writable) out->failed = true;
+    if (dictSize != 1024 && dictSize != 2048 && dictSize != 4096) return PKDCL_INVALID_DICTSIZE;
+    if (literalMode != pkware::kBinary && literalMode != pkware::kAscii) return PKDCL_INVALID_MODE;
     if (!in || in->writable || !out || !out->writable) return PKDCL_BAD_HANDLE;
-
     std::vector<uint8_t> data;
     if (!readAll(in->fd, data)) return PKDCL_READ_ERROR;
     if (bytesRead) *bytesRead = clamp32(data.size());
@@ -169,6 +205,8 @@ int32_t compress(int32_t inHandle, int32_t outHandle, int32_t dictSize, int32_t 
         return PKDCL_TOO_LARGE;
     }
     if (!writeAll(out->fd, packed.data(), packed.size())) return PKDCL_WRITE_ERROR;
+    if (!out->place()) return PKDCL_CREATE_ERROR;
+    out->failed = false;
     if (bytesWritten) *bytesWritten = clamp32(packed.size());
     return PKDCL_OK;
 }
@@ -178,7 +216,7 @@ int32_t compress(int32_t inHandle, int32_t outHandle, int32_t dictSize, int32_t 
 PKDCL_EXPORT int32_t PKOpenFile(const char* path) {
     try {
         int fd = openForReading(hostPath(path));
-        return fd < 0 ? -1 : addFile(fd, false);
+        return fd < 0 ? -1 : addFile(std::make_shared<OpenFile>(fd, false));
     } catch (...) {
         return -1;
     }
@@ -188,8 +226,16 @@ PKDCL_EXPORT int32_t PKCreateFile(const char* path) {
     try {
         const std::string host = hostPath(path);
         if (host.empty()) return -1;
-        int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        return fd < 0 ? -1 : addFile(fd, true);
+        const std::string target = replacedFile(host);
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+        std::string temp;
+        const int fd = createTemporary(target, temp);
+        if (fd < 0) return -1;
+        auto file = std::make_shared<OpenFile>(fd, true);
+        file->temp = temp;
+        file->target = target;
+        return addFile(std::move(file));
     } catch (...) {
         return -1;
     }

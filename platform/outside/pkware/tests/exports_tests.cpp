@@ -1,5 +1,9 @@
 // The library as the services load it: by name from the build's lib folder.
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -237,6 +241,91 @@ TEST_F(Library, FailedExtractionLeavesTheDestinationAsItWas) {
     writeFile(dir_ / "good.bin", good);
     EXPECT_EQ(extract_((dir_ / "good.bin").c_str(), dir_.c_str(), nullptr), PKDCL_CREATE_ERROR);
     EXPECT_EQ(entries(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs body in a child process whose writes past `limit` bytes fail as on a
+// full disk; the child's exit status.
+template <class Body>
+int withDiskFull(rlim_t limit, Body&& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r {};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+        ::_exit(body());
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Library, CompressingOntoAFileThatCannotBeWrittenWholeLeavesItAsItWas) {
+    Bytes noise(200000);
+    uint32_t x = 12345;
+    for (uint8_t& b : noise) b = uint8_t((x = x * 1664525u + 1013904223u) >> 24);
+    writeFile(dir_ / "in.bin", noise);
+    const Bytes old = {'v', 'i', 'e', 'j', 'o'};
+    const std::string src = (dir_ / "in.bin").string(), dst = (dir_ / "out.bin").string();
+    writeFile(dst, old);
+    const size_t before = entries();
+
+    // The compressed data does not fit: the old file stays whole.
+    const int code = withDiskFull(100000, [&] { return compressFile(src, dst, 4096, 0); });
+    EXPECT_EQ(code, PKDCL_WRITE_ERROR);
+    EXPECT_EQ(readFile(dst), old);
+    EXPECT_EQ(entries(), before) << "a temporary file was left behind";
+
+    // A failure before anything is written leaves it too.
+    const int32_t out = create_(dst.c_str());
+    EXPECT_EQ(compress_(-1, out, 4096, 0, nullptr, nullptr), PKDCL_BAD_HANDLE);
+    close_(out);
+    EXPECT_EQ(readFile(dst), old);
+    EXPECT_EQ(entries(), before);
+
+    // When it fits, it replaces the file.
+    ASSERT_EQ(compressFile(src, dst, 4096, 0), PKDCL_OK);
+    EXPECT_EQ(pkware::explode(readFile(dst)), noise);
+    EXPECT_EQ(entries(), before);
+}
+
+TEST_F(Library, AReplacedFileKeepsItsPermissionsAndALinkItsTarget) {
+    writeFile(dir_ / "in.txt", Bytes(500, 'a'));
+    const std::string src = (dir_ / "in.txt").string();
+    ASSERT_EQ(compressFile(src, (dir_ / "packed.bin").string(), 4096, 1), PKDCL_OK);
+    const struct {
+        const char* name;
+        fs::perms perms;
+    } cases[] = {
+        {"private", fs::perms::owner_read | fs::perms::owner_write},
+        {"group", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path packed = dir_ / (std::string(c.name) + ".bin");
+        const fs::path plain = dir_ / (std::string(c.name) + ".txt");
+        writeFile(packed, {'o', 'l', 'd'});
+        writeFile(plain, {'o', 'l', 'd'});
+        fs::permissions(packed, c.perms, fs::perm_options::replace);
+        fs::permissions(plain, c.perms, fs::perm_options::replace);
+        ASSERT_EQ(compressFile(src, packed.string(), 4096, 1), PKDCL_OK);
+        ASSERT_EQ(extract_((dir_ / "packed.bin").c_str(), plain.c_str(), nullptr), PKDCL_OK);
+        EXPECT_EQ(fs::status(packed).permissions(), c.perms);
+        EXPECT_EQ(fs::status(plain).permissions(), c.perms);
+        EXPECT_EQ(readFile(plain), Bytes(500, 'a'));
+    }
+    // Writing through a link replaces the file it points at; the link stays.
+    fs::create_directory(dir_ / "real");
+    writeFile(dir_ / "real" / "target.bin", {'o', 'l', 'd'});
+    fs::create_symlink(dir_ / "real" / "target.bin", dir_ / "link.bin");
+    ASSERT_EQ(compressFile(src, (dir_ / "link.bin").string(), 4096, 1), PKDCL_OK);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+    EXPECT_EQ(pkware::explode(readFile(dir_ / "real" / "target.bin")), Bytes(500, 'a'));
 }
 
 }  // namespace

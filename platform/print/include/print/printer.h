@@ -14,7 +14,8 @@
 // name and appears whole when the job ends.  Its page is A4 and its
 // printable area the whole page; its title is the job name.
 //
-// Tests replace the list with printers of their own (print/recording.h).
+// The queues are asked for again at each call of printers().  Tests replace
+// the list with printers of their own (print/recording.h).
 //
 // Drawing: positions and sizes are twips (1440 per inch) from the top-left
 // corner of the printable area.  Text is placed by the top of its cell.
@@ -145,7 +146,8 @@ public:
     // vbSrcAnd combines it with the page by AND: exact on a raster page; on
     // a PDF white leaves the page as it was and black stays black.
     void paintPicture(const Picture& picture, double x, double y, int32_t rasterOp = vbSrcCopy);
-    // Asks for a page break before the next output.
+    // Asks for a page break before the next output; the print position
+    // goes back to the top-left corner.
     void newPage();
     // Ends the job and sends it; nothing when nothing was drawn.  Raises 482
     // when the job could not be written or sent; the job is gone either way.

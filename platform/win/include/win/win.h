@@ -53,8 +53,10 @@ uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str&
 //  - every other byte of the file stays as it was; lines written end in CR LF;
 //  - the file is replaced atomically (a temporary file in the same folder,
 //    renamed over it).
-// A section, key or value holding a line break is refused: it would not read
-// back as written.  Answers 1 on success, 0 on failure.
+// A section, key or value holding a line break is refused, as are a section
+// holding "]" and a key holding "=" or beginning with "[" or ";": they would
+// not read back as written.  A file that is read-only (nobody may write it,
+// or this user may not) is not written.  Answers 1 on success, 0 on failure.
 int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,
                                    const Str& fileName);
 

@@ -29,7 +29,11 @@ enum {
 
 // Opens an existing file for reading; -1 when it cannot.
 int32_t PKOpenFile(const char* path);
-// Creates (or empties) a file for writing; -1 when it cannot.
+// Creates a file for writing; -1 when it cannot.  It is written beside
+// `path` and takes its place when a compression into it completes (or at its
+// close when nothing was compressed into it): a compression that fails
+// leaves an existing file as it was.  A file replaced, here or by an
+// extraction, keeps its permission bits.
 int32_t PKCreateFile(const char* path);
 // 0 when the handle was open, PKDCL_BAD_HANDLE otherwise.
 int32_t PKCloseFile(int32_t handle);

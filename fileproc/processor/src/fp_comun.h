@@ -1,0 +1,41 @@
+// What the custom-format classes share: their INI keys read and written one
+// at a time, the conversions of the file's texts, and objects taken back out
+// of the collections callers may fill.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "com/com.h"
+#include "rt/error.h"
+#include "rt/variant.h"
+
+namespace recfmt::fp {
+
+using Str = std::u16string;
+
+// A section's number with at least two digits: "Formato01", "Formato100".
+Str numeroSeccion(int32_t n);
+
+// An optional sign and digits, blanks around allowed; anything else (the
+// empty text included) is a conversion error, 13, and 6 past 32 bits.
+int32_t enteroEstricto(const Str& texto);
+// The number at the start of the text, to the nearest whole number.
+int32_t numeroInicial(const Str& texto);
+inline bool bandera(const Str& texto) { return texto == u"S"; }
+inline Str banderaTexto(bool b) { return b ? u"S" : u"N"; }
+
+// One key written; a write the platform refuses raises 75, so the saver
+// that asked for it answers false.
+void escribir(const Str& fichero, const Str& seccion, const char16_t* clave, const Str& valor);
+
+// The object held by a collection item as interface I; 13 when it is not one.
+template <class I>
+rt::Ref<I> objeto(const rt::Variant& v) {
+    rt::Ref<rt::Object> o = v.toObject();
+    rt::Ref<I> r = com::query<I>(dynamic_cast<com::IUnknown*>(o.get()));
+    if (!r) rt::raise(13);
+    return r;
+}
+
+}  // namespace recfmt::fp

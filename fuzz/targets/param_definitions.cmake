@@ -1,0 +1,1 @@
+m817_fuzz_target(param_definitions SOURCES targets/param_definitions.cpp LIBS params_classes NEEDS params_classes)

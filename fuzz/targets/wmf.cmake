@@ -1,0 +1,1 @@
+m817_fuzz_target(wmf SOURCES targets/wmf.cpp LIBS print_wmf ui NEEDS print_wmf)
