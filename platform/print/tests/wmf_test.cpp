@@ -10,6 +10,8 @@
 #include "print/printer.h"
 #include "print/recording.h"
 #include "print/wmf.h"
+#include "rt/error.h"
+#include "rt/text.h"
 #include "wmf_builder.h"
 
 namespace {
@@ -227,6 +229,31 @@ TEST(RasterAndTest, AndIsExactOnARasterPage) {
         }
     EXPECT_EQ(page.at(99, 100) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(page.at(170, 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(RasterPictureTest, ADamagedMetafileDrawsWhatCameBeforeAndFails) {
+    print::TestPrinters t({print::TestPrinter(u"IMG").rasterAt(100), print::TestPrinter(u"REC")});
+    // An inch square whose top-left quarter is red, then a record cut short.
+    std::string bytes = redQuarter().raw(0x0324, words({50, 0, 0})).bytes();
+    bytes.replace(14, 2, std::string("\xC8\x00", 2));  // 200 units per inch
+    const print::Picture pic = print::Picture::fromBytes(bytes, "damaged.wmf");
+    for (const print::PrinterRef& p : print::printers()) {
+        for (int32_t op : {print::vbSrcCopy, print::vbSrcAnd}) {
+            try {
+                p->paintPicture(pic, 1440, 1440, op);
+                ADD_FAILURE() << "no failure";
+            } catch (const rt::Error& e) {
+                EXPECT_EQ(e.number(), 481);
+                EXPECT_NE(rt::toUtf8(e.description()).find("point count is larger than its record"), std::string::npos);
+            }
+        }
+        p->endDoc();
+    }
+    const print::PageImage page = t.pages(u"IMG").at(0);
+    EXPECT_EQ(page.at(125, 125) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.at(175, 175) & 0xFFFFFF, 0xFFFFFFu);
+    // The recording shows both pictures all the same.
+    EXPECT_EQ(t.lines().size(), 2u * 5u);
 }
 
 TEST(RasterAndTest, AMetafileAndedKeepsThePageUnderItsWhite) {
