@@ -448,10 +448,18 @@ void setCurrentPrinter(const PrinterRef& printer) {
 
 // ================================================================ tests
 
-TestPrinters::TestPrinters(std::vector<TestPrinter> list) {
+struct TestPrinters::Saved {
+    bool testing = false;
+    std::vector<PrinterRef> test;
+    PrinterRef current;
+    std::shared_ptr<Recorder> recorder;
+};
+
+TestPrinters::TestPrinters(std::vector<TestPrinter> list) : saved_(std::make_unique<Saved>()) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.m);
     build(r);
+    *saved_ = Saved{r.testing, r.test, r.testCurrent, r.recorder};
     r.testing = true;
     r.test.clear();
     r.recorder = std::make_shared<Recorder>();
@@ -472,10 +480,10 @@ TestPrinters::~TestPrinters() {
     std::lock_guard<std::mutex> lock(r.m);
     for (const PrinterRef& p : r.test)
         if (p->impl().job) p->impl().job->abandon();
-    r.test.clear();
-    r.testCurrent.reset();
-    r.testing = false;
-    r.recorder.reset();
+    r.testing = saved_->testing;
+    r.test = std::move(saved_->test);
+    r.testCurrent = std::move(saved_->current);
+    r.recorder = std::move(saved_->recorder);
 }
 
 std::vector<std::string> TestPrinters::lines() const {
