@@ -147,12 +147,14 @@ bool clsPDF::encode(Encoder& encoder) {
             intError_ = kNoCompressedFile;
             return;
         }
-        // Counting pass.
+        // Counting pass.  A file past what the encoder takes at all needs
+        // more blocks than allowed, like one that counts too many.
         int32_t last = encoder.MakeFilenameObject(entrada_, kInputMode, comprimido_);
+        const bool tooLarge = last == PDFENC_TOO_LARGE;
         last = encoder.PDFEncode(entrada_);
         const int32_t n = encoder.MPDFQueryBlockCount();
         encoder.PDFAbort(entrada_);
-        if (n > intNum_Maximo_Bloques_) {
+        if (tooLarge || last == PDFENC_TOO_LARGE || n > intNum_Maximo_Bloques_) {
             intError_ = kTooManyBlocks;
             return;
         }

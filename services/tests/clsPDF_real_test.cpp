@@ -167,6 +167,29 @@ TEST_F(PdfReal, NineBlocksAreRefusedWith30) {
     EXPECT_TRUE(boxes_.boxes().empty());
 }
 
+// A compressed file past the encoder's input limit needs far more blocks than
+// any maximum allows: refused like any other file that does not fit.
+TEST_F(PdfReal, ACompressedFilePastTheEncodersLimitIsRefusedWith30) {
+    std::string bytes(size_t(1100) * 1024, '\0');
+    uint32_t x = 817;
+    for (char& c : bytes) c = char((x = x * 1664525u + 1013904223u) >> 24);  // compresses to more
+    const fs::path content = tmp_ / "large.bin";
+    writeFile(content, bytes);
+    const auto before = filesIn(tmp_);
+    for (int16_t maximum : {8, 2000}) {
+        SCOPED_TRACE(maximum);
+        auto pdf = newPdf(maximum);
+        pdf->strNF_Origen(u16(content));
+        EXPECT_FALSE(pdf->booGenerar());
+        EXPECT_EQ(pdf->intError(), 30);
+        EXPECT_EQ(pdf->intNum_Bloques(), 0);
+        EXPECT_TRUE(pdf->strNF_Bloque(1).IsEmpty());
+    }
+    // No image was made, and the compressed files are gone.
+    EXPECT_EQ(filesIn(tmp_), before);
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
 TEST_F(PdfReal, OneBlockIsAPlainSymbol) {
     const std::u16string sealed = sealedContent(0);
     auto pdf = newPdf(8);

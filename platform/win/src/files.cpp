@@ -108,13 +108,9 @@ std::string hostTempFolder() {
 Str systemFolder(const std::string& host) {
     std::optional<Str> best;
     size_t bestLength = 0;
-    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
-        std::string folder;
-        try {
-            folder = rt::resolvePath(Str{letter, u':'});
-        } catch (const rt::Error&) {
-            continue;  // not mapped
-        }
+    // Only the mapped letters: asking for the others one by one raises
+    // an error for each, which costs more than all the rest of a call.
+    for (const auto& [letter, folder] : rt::mappedDrives()) {
         if (folder.empty() || folder[0] != '/') continue;
         std::string rest;
         if (folder == "/") {

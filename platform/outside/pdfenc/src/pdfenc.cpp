@@ -3,8 +3,11 @@
 
 #include "pdfenc/pdfenc.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -56,8 +59,21 @@ struct RecordView {
 };
 static_assert(sizeof(RecordView) <= sizeof(PDFObjectRecord));
 
+// A split kept for the next input of the same bytes and settings: the
+// services split a file once to count its blocks and again to write them.
+struct KeptSplit {
+    std::vector<uint8_t> data;
+    Geometry geometry;
+    bool macro = false;
+    Split split;
+};
+
+// Symbols are kept with a split up to this many blocks (20 KB each).
+constexpr size_t kKeptImages = 256;
+
 struct Library {
     std::mutex lock;
+    std::optional<KeptSplit> kept;
     Settings settings;
     std::map<uint32_t, std::pair<uint32_t, std::unique_ptr<Object>>> objects;  // handle -> check, object
     uint32_t nextHandle = 1;
@@ -149,11 +165,24 @@ bool writable(const std::string& path) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// The file then holds the bytes and nothing else.  It is cut only when it
+// held more: cutting a file makes the file system flush it when closed,
+// and the images usually go into new empty files.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    struct stat st;
+    if (ok) ok = ::fstat(fd, &st) == 0;
+    if (ok && static_cast<uint64_t>(st.st_size) > bytes.size())
+        ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    ok = ::close(fd) == 0 && ok;
     return ok;
 }
 
@@ -164,10 +193,21 @@ int16_t encodeNext(Library& l, Object& in, uint32_t handle) {
         g.columns = l.settings.columns;
         g.eccLevel = nearestEccLevel(g.rows * g.columns, l.settings.eccPercent);
         l.lastCount = 0;
-        Status st = splitInput(in.data, g, l.settings.macro, in.split);
-        if (st == Status::DoesNotFit) return PDFENC_DOES_NOT_FIT;
-        if (st == Status::TooManyBlocks) return PDFENC_TOO_LARGE;
-        if (st != Status::Ok) return PDFENC_ENCODER_ERROR;
+        const bool macro = l.settings.macro;
+        if (l.kept && l.kept->macro == macro && l.kept->geometry.rows == g.rows &&
+            l.kept->geometry.columns == g.columns && l.kept->geometry.eccLevel == g.eccLevel &&
+            l.kept->data == in.data) {
+            in.split = std::move(l.kept->split);
+            l.kept.reset();
+        } else {
+            l.kept.reset();
+            Status st = splitInput(in.data, g, macro, in.split);
+            if (st == Status::DoesNotFit) return PDFENC_DOES_NOT_FIT;
+            if (st == Status::TooManyBlocks) return PDFENC_TOO_LARGE;
+            if (st != Status::Ok) return PDFENC_ENCODER_ERROR;
+            if (in.split.blocks.size() > kKeptImages) in.split.images.clear();
+            l.kept = KeptSplit{in.data, g, macro, in.split};
+        }
         in.geometry = g;
         in.next = 0;
         l.lastCount = static_cast<int32_t>(in.split.blocks.size());

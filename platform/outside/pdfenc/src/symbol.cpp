@@ -81,54 +81,89 @@ Attempt encode(std::span<const uint8_t> data, const Geometry& g, const Place& pl
 
 struct EncoderFailed {};
 
-bool fits(std::span<const uint8_t> data, const Geometry& g, const Place& place) {
-    Attempt a = encode(data, g, place, nullptr);
-    if (a.failed) throw EncoderFailed{};
-    return a.fits;
+// The attempts of one block's search.  An attempt that fits costs a whole
+// symbol; one that does not costs a few per cent of that, since the encoder
+// stops once the data outgrow the symbol.  The largest prefix that fitted
+// keeps its symbol.
+class BlockSearch {
+public:
+    BlockSearch(std::span<const uint8_t> rest, const Geometry& g, const Place& place)
+        : rest_(rest), g_(g), place_(place) {}
+
+    bool fits(size_t n) {
+        Raster r;
+        Attempt a = encode(rest_.first(n), g_, place_, &r);
+        if (a.failed) throw EncoderFailed{};
+        if (a.fits && n > best_) {
+            best_ = n;
+            image_ = std::move(r);
+        }
+        return a.fits;
+    }
+
+    // The longest prefix (at most `cap` bytes) that fits, searched from
+    // `hint`, where it most likely does not fit: step down a byte at a time,
+    // then wider; or, when it fits, widen upwards.  Then halve the bracket.
+    // 0 when not even one byte fits.
+    size_t longest(size_t cap, size_t hint) {
+        size_t lo = 0;        // known to fit (0 trivially)
+        size_t hi = cap + 1;  // known not to fit (past the cap by definition)
+        const size_t probe = std::clamp<size_t>(hint, 1, cap);
+        if (fits(probe)) {
+            lo = probe;
+            for (size_t step = 8; lo < cap; step *= 2) {
+                const size_t q = std::min(cap, lo + step);
+                if (!fits(q)) {
+                    hi = q;
+                    break;
+                }
+                lo = q;
+            }
+        } else {
+            hi = probe;
+            for (size_t step = 1, tries = 0; hi > 1; ++tries) {
+                const size_t q = hi > step ? hi - step : 1;
+                if (fits(q)) {
+                    lo = q;
+                    break;
+                }
+                hi = q;
+                if (tries >= kSingleSteps) step *= 2;
+            }
+        }
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+    Raster take() { return std::move(image_); }
+
+private:
+    // Failures are cheap: this many single steps down before they widen.
+    static constexpr size_t kSingleSteps = 24;
+
+    std::span<const uint8_t> rest_;
+    const Geometry& g_;
+    const Place& place_;
+    size_t best_ = 0;
+    Raster image_;
+};
+
+// Bytes of one block when nothing compacts better than bytes (five codewords
+// for six bytes) after the error correction and the sequence's control
+// block: about what compressed data fit.
+size_t byteCapacity(const Geometry& g) {
+    const long words = static_cast<long>(g.rows) * g.columns - (2L << g.eccLevel) - 33;
+    return words < 1 ? 1 : static_cast<size_t>(words) * 6 / 5;
 }
 
-// The longest prefix of `rest` (at most `cap` bytes) that fits as a block
-// that is not the last, searched from `hint`: widen a bracket, then halve it.
-// Returns 0 when not even one byte fits.
-size_t longestFit(std::span<const uint8_t> rest, size_t cap, size_t hint, const Geometry& g,
-                  const Place& place) {
-    auto ok = [&](size_t n) { return fits(rest.first(n), g, place); };
-    size_t lo = 0;        // known to fit (0 trivially)
-    size_t hi = cap + 1;  // known not to fit (past the cap by definition)
-    size_t probe = std::clamp<size_t>(hint, 1, cap);
-    size_t step = 8;
-    if (ok(probe)) {
-        lo = probe;
-        while (lo < cap) {
-            size_t q = std::min(cap, lo + step);
-            if (!ok(q)) {
-                hi = q;
-                break;
-            }
-            lo = q;
-            step *= 2;
-        }
-    } else {
-        hi = probe;
-        while (hi > 1) {
-            size_t q = hi > step ? hi - step : 1;
-            if (ok(q)) {
-                lo = q;
-                break;
-            }
-            hi = q;
-            step *= 2;
-        }
-    }
-    while (hi - lo > 1) {
-        size_t mid = lo + (hi - lo) / 2;
-        if (ok(mid))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
-}
+// Blocks the rest of the data is likely to take at `perBlock` bytes each.
+size_t blocksFor(size_t bytes, size_t perBlock) { return (bytes + perBlock - 1) / std::max<size_t>(perBlock, 1); }
 
 }  // namespace
 
@@ -176,45 +211,70 @@ Status splitInput(std::span<const uint8_t> data, const Geometry& g, bool macro, 
     // hold more bytes than that, nor than zint can safely be given.
     const size_t maxPerBlock = std::min(kMaxBlockBytes, static_cast<size_t>(3) * g.rows * g.columns);
     try {
-        if (data.size() <= maxPerBlock && fits(data, g, Place{})) {
-            out.blocks.push_back({0, data.size()});
-            return Status::Ok;
+        if (data.size() <= maxPerBlock) {
+            Raster image;
+            Attempt a = encode(data, g, Place{}, &image);
+            if (a.failed) return Status::EncoderError;
+            if (a.fits) {
+                out.blocks.push_back({0, data.size()});
+                out.images.push_back(std::move(image));
+                return Status::Ok;
+            }
         }
         if (!macro) return Status::DoesNotFit;
 
         Split split;
         split.fileId = fileIdFor(data);
         // The segment count takes the same room whatever its value, so the
-        // largest stands in while the real one is unknown.
-        Place middle{1, static_cast<int>(kMaxBlocks), &split.fileId};
+        // split does not depend on it; but each symbol carries it.  Blocks
+        // are encoded with the count foreseen from the bytes so far, and
+        // those foreseen wrong are encoded again at the end.
+        std::vector<size_t> countUsed;
+        size_t perBlock = byteCapacity(g);
+        size_t foreseen = std::max<size_t>(2, blocksFor(data.size(), perBlock));
         size_t offset = 0;
-        size_t hint = std::min(maxPerBlock, static_cast<size_t>(g.rows) * g.columns);
+        // Where the next block most likely ends: a little past the last one.
+        constexpr size_t kMargin = 6;
+        size_t hint = std::min(maxPerBlock, perBlock + kMargin);
         for (;;) {
             const size_t index = split.blocks.size() + 1;
             if (index > kMaxBlocks) return Status::TooManyBlocks;
             std::span<const uint8_t> rest = data.subspan(offset);
             if (index >= 2 && rest.size() <= maxPerBlock) {
                 Place last{static_cast<int>(index), static_cast<int>(index), &split.fileId};
-                if (fits(rest, g, last)) {
+                Raster image;
+                Attempt a = encode(rest, g, last, &image);
+                if (a.failed) return Status::EncoderError;
+                if (a.fits) {
                     split.blocks.push_back({offset, rest.size()});
+                    split.images.push_back(std::move(image));
+                    countUsed.push_back(index);
                     break;
                 }
             }
-            middle.index = static_cast<int>(index);
+            foreseen = std::max(foreseen, index + 1);
+            Place middle{static_cast<int>(index), static_cast<int>(std::min(foreseen, kMaxBlocks)), &split.fileId};
             // Leave at least a byte for the last block, which alone carries
             // the terminator.
-            size_t cap = std::min(rest.size() - 1, maxPerBlock);
-            size_t n = cap == 0 ? 0 : longestFit(rest, cap, hint, g, middle);
+            const size_t cap = std::min(rest.size() - 1, maxPerBlock);
+            BlockSearch search(rest, g, middle);
+            const size_t n = cap == 0 ? 0 : search.longest(cap, hint);
             if (n == 0) return Status::DoesNotFit;
             split.blocks.push_back({offset, n});
+            split.images.push_back(search.take());
+            countUsed.push_back(static_cast<size_t>(middle.count));
             offset += n;
-            hint = n;
+            hint = std::min(maxPerBlock, n + kMargin);
+            perBlock = offset / index;
+            foreseen = index + std::max<size_t>(1, blocksFor(data.size() - offset, perBlock));
         }
-        // Prove every block with its real count before anyone relies on it.
+        // Blocks encoded with a count other than the real one, again.
         for (size_t i = 0; i < split.blocks.size(); ++i) {
-            Raster unused;
-            Status st = encodeBlock(data, g, split, i, unused);
-            if (st != Status::Ok) return st == Status::DoesNotFit ? Status::EncoderError : st;
+            if (countUsed[i] == split.blocks.size()) continue;
+            const Block& b = split.blocks[i];
+            const Place place{static_cast<int>(i + 1), static_cast<int>(split.blocks.size()), &split.fileId};
+            Attempt a = encode(data.subspan(b.offset, b.size), g, place, &split.images[i]);
+            if (a.failed || !a.fits) return Status::EncoderError;
         }
         out = std::move(split);
         return Status::Ok;
@@ -228,6 +288,10 @@ Status encodeBlock(std::span<const uint8_t> data, const Geometry& g, const Split
     if (index >= split.blocks.size()) return Status::EncoderError;
     const Block& b = split.blocks[index];
     if (b.offset > data.size() || b.size > data.size() - b.offset) return Status::EncoderError;
+    if (split.images.size() == split.blocks.size()) {
+        out = split.images[index];
+        return Status::Ok;
+    }
     Place place;
     if (split.blocks.size() > 1) {
         place.index = static_cast<int>(index + 1);

@@ -47,10 +47,12 @@ struct Block {
 };
 
 // One file's blocks.  A single block is a plain symbol; two or more form a
-// sequence under fileId.
+// sequence under fileId.  The split keeps each block's symbol as the search
+// encoded it, so that no block is encoded twice.
 struct Split {
     std::vector<Block> blocks;
     std::string fileId;
+    std::vector<Raster> images;  // one per block, or none
 };
 
 enum class Status {
@@ -65,10 +67,12 @@ std::string fileIdFor(std::span<const uint8_t> data);
 
 // Splits data into blocks of the given symbol: each block holds as many bytes
 // as the encoder fits, so the count is exact.  Without macro mode the data
-// must fit one block.  Every block is encoded once to prove it.
+// must fit one block.  Every block is encoded with its place in the
+// sequence to prove it, and its symbol kept.
 Status splitInput(std::span<const uint8_t> data, const Geometry& g, bool macro, Split& out);
 
-// Encodes block `index` (0-based) of a split.
+// Encodes block `index` (0-based) of a split, or hands over the symbol the
+// split kept.
 Status encodeBlock(std::span<const uint8_t> data, const Geometry& g, const Split& split, size_t index,
                    Raster& out);
 

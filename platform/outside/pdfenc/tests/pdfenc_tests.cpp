@@ -358,6 +358,52 @@ TEST_F(PdfEnc, MoreBlocksThanTheMaximumAreRefusedBeforeAnyImage) {
     expectSequence(nine, data);
 }
 
+// The count pass and the image pass of one file share one split; a file
+// whose bytes or settings changed in between is split anew, and its images
+// are its own.
+TEST_F(PdfEnc, TheImagePassFollowsTheFileAsItIsThen) {
+    struct Case {
+        const char* name;
+        Bytes counted, written;
+        int16_t rowsThen;  // rows set between the passes
+        int blocks;
+    } cases[] = {
+        {"same bytes", randomBytes(2500, 7), randomBytes(2500, 7), 58, 3},
+        {"other bytes of the same size", randomBytes(2500, 7), randomBytes(2500, 8), 58, 3},
+        {"other rows", randomBytes(2500, 7), randomBytes(2500, 7), 40, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(api.setDimType(0), 1);
+        ASSERT_EQ(api.setRowCol(58, 0), 1);
+        ASSERT_EQ(api.setEccPercent(10), 1);
+        api.enable();
+        fs::path in = input(c.counted);
+        PDFObjectRecord inRec{}, outRec{};
+        ASSERT_EQ(api.makeObject(&inRec, 1, in.c_str()), 1);
+        ASSERT_EQ(api.encode(&inRec, 0), 1);
+        EXPECT_EQ(api.queryBlockCount(), 3);
+        api.abort(&inRec);
+
+        writeBytes(in, c.written);
+        ASSERT_EQ(api.setRowCol(c.rowsThen, 16), 1);
+        ASSERT_EQ(api.makeObject(&inRec, 1, in.c_str()), 1);
+        ASSERT_EQ(api.outputAsDib(6553601, 0), 1);
+        Generation g;
+        for (int i = 1; api.encode(&inRec, 0) == 1; ++i) {
+            fs::path image = newTemp(i);
+            ASSERT_EQ(api.makeObject(&outRec, 2, image.c_str()), 1);
+            ASSERT_EQ(api.makeImage(&outRec, nullptr), 0);
+            g.images.push_back(image);
+        }
+        EXPECT_EQ(api.queryBlockCount(), c.blocks);
+        ASSERT_EQ(static_cast<int>(g.images.size()), c.blocks);
+        expectSequence(g, c.written);
+        api.abort(&outRec);
+        api.abort(&inRec);
+    }
+}
+
 TEST_F(PdfEnc, RowsColumnsAndErrorCorrectionAsSet) {
     struct Case {
         int16_t rows, columns, percent;
