@@ -327,6 +327,28 @@ TEST(RasterPictureTest, ADamagedMetafileDrawsWhatCameBeforeAndFails) {
     EXPECT_EQ(t.lines().size(), 2u * 5u);
 }
 
+TEST(RasterTextTest, OpaqueTextFillsItsCellTransparentTextDoesNot) {
+    for (const bool transparent : {true, false}) {
+        print::TestPrinters t({print::TestPrinter(u"IMG").rasterAt(100)});
+        print::Printer& p = *print::currentPrinter();
+        QImage grey(100, 100, QImage::Format_RGB32);
+        grey.fill(qRgb(0x80, 0x80, 0x80));
+        p.paintPicture(print::Picture::fromBytes(png(grey), "grey.png"), 0, 0);
+        p.fontName(u"Courier New");
+        p.fontSize(8);
+        p.fontTransparent(transparent);
+        p.currentX(0);
+        p.currentY(0);
+        p.print(u"    ");  // blanks: only the cell shows
+        p.endDoc();
+        const print::PageImage page = t.pages(u"IMG").at(0);
+        // Four 8-point cells: 0.27 inch wide, 0.126 high.
+        EXPECT_EQ(page.at(10, 5) & 0xFFFFFF, transparent ? 0x808080u : 0xFFFFFFu) << transparent;
+        EXPECT_EQ(page.at(40, 5) & 0xFFFFFF, 0x808080u) << transparent;
+        EXPECT_EQ(page.at(10, 20) & 0xFFFFFF, 0x808080u) << transparent;
+    }
+}
+
 TEST(RasterAndTest, AMetafileAndedKeepsThePageUnderItsWhite) {
     print::TestPrinters t({print::TestPrinter(u"IMG").rasterAt(100)});
     print::Printer& p = *print::currentPrinter();
