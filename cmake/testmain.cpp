@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+// Under the leak checker: the font configuration Qt loads keeps its caches
+// for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #ifdef M817_BUILD_DIR

@@ -4,6 +4,10 @@
 
 #include "fuzz/fuzz.h"
 
+// Under the leak checker: the font configuration Qt loads keeps its caches
+// for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzz::Entry entry = [] {
         size_t count = 0;

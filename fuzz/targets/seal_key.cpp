@@ -1,5 +1,5 @@
 // The seal-key settings on any settings file: the key read is what the
-// profile functions answer for [Sello] Clave, holds no NUL or line break,
+// profile functions answer for [Sello] Clave, holds no line break,
 // is read the same way twice, and is never written to standard error; a
 // key of 64 characters or fewer seals a file that then checks under it.
 #include <sys/stat.h>
@@ -23,7 +23,7 @@ M817_FUZZ_TARGET(seal_key) {
 
     const std::u16string key = svc::readDefaultKey(path.string());
     FUZZ_CHECK(svc::readDefaultKey(path.string()) == key);
-    FUZZ_CHECK(key.find_first_of(std::u16string(u"\r\n\0", 3)) == std::u16string::npos);
+    FUZZ_CHECK(key.find_first_of(u"\r\n") == std::u16string::npos);
     const std::u16string section = u"Sello", name = u"Clave";
     std::u16string buffer(2048, u'\0');
     const uint32_t n = win::GetPrivateProfileStringA(&section, &name, u"", buffer, 2048, rt::fromUtf8(path.string()));

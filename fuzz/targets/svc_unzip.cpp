@@ -3,6 +3,8 @@
 // writes nothing outside the destination, writes all of it or none of it,
 // lists exactly the archive's entry names in order when it succeeds (each
 // file then under the destination), and shows no box but its own.
+#include <dlfcn.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "clsCompresorZip.h"
 #include "fuzz/fuzz.h"
 #include "rt/text.h"
+#include "svcOutside.h"
 
 namespace {
 
@@ -46,12 +49,27 @@ std::optional<std::vector<std::u16string>> namesOf(const std::string& archive) {
     return names;
 }
 
+// The control library stays loaded for the whole run: the fuzzer keeps
+// the coverage counters of every module it has seen.
+void keepControlLoaded() {
+    static const bool pinned = [] {
+        for (const std::string& folder : svc::outsideLibraryFolders()) {
+            const std::string path = folder + "/" + zipctl::kZipControlLibrary;
+            if (::access(path.c_str(), F_OK) == 0)
+                return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) != nullptr;
+        }
+        return false;
+    }();
+    (void)pinned;
+}
+
 }  // namespace
 
 M817_FUZZ_TARGET(svc_unzip) {
 #ifdef M817_FUZZ_BUILD_DIR
     setenv("M817_BUILD", M817_FUZZ_BUILD_DIR, 0);
 #endif
+    keepControlLoaded();
     // Room for what a run may write.
     setenv("M817_UNZIP_LIMIT", "16777216", 1);
     fuzz::Bytes in(data, size);

@@ -23,9 +23,6 @@ QImage play(std::string_view bytes, print::wmf::PlayResult& r) {
 
 }  // namespace
 
-// The font configuration keeps what it loads for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 M817_FUZZ_TARGET(wmf) {
     static const bool qt = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

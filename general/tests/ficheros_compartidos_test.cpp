@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "clsFicheroTemporal.h"
 #include "clsFicheroUnico.h"
@@ -172,4 +175,63 @@ TEST(SharedFolder, OnlyANameInUseSendsOnToTheNextCode) {
         rt::faults::disarm();
         EXPECT_EQ(u.booAbierto(), !c.expected.empty()) << c.why;
     }
+}
+
+TEST(SharedFolder, HoldersInManyProcessesAtOnceGetNamesOfTheirOwn) {
+    ScratchDir dir;
+    const Str folder = dir.system();
+    constexpr int kProcesses = 6, kEach = 5;
+    int results[2], go[2];
+    ASSERT_EQ(::pipe(results), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(results[0]);
+            ::close(go[1]);
+            char start;
+            // Everyone starts at once, when the pipe closes.
+            if (::read(go[0], &start, 1) != 0) ::_exit(3);
+            bool sent = false;
+            {
+                std::vector<std::unique_ptr<clsFicheroUnico>> held;
+                std::string names;
+                for (int i = 0; i < kEach; ++i) {
+                    held.push_back(std::make_unique<clsFicheroUnico>());
+                    names += rt::toUtf8(held.back()->strCrear(folder, u"LOG", int16_t(8), u"txt")) + "\n";
+                }
+                sent = ::write(results[1], names.data(), names.size()) == ssize_t(names.size());
+                // Held a while, so that every process holds its names at once.
+                ::usleep(300000);
+            }
+            ::_exit(sent ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(results[1]);
+    ::close(go[0]);
+    ::close(go[1]);
+    std::string all;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(results[0], buf, sizeof buf)) > 0;) all.append(buf, size_t(n));
+    ::close(results[0]);
+    for (pid_t c : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(c, &status, 0), c);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> distinct;
+    size_t lines = 0;
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string name = all.substr(start, end - start);
+        EXPECT_FALSE(name.empty());
+        distinct.insert(name);
+        ++lines;
+    }
+    EXPECT_EQ(lines, size_t(kProcesses * kEach));
+    EXPECT_EQ(distinct.size(), lines) << all;
+    // Every holder's release deleted its own file.
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }

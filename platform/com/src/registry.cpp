@@ -39,7 +39,11 @@ std::optional<RegistryEntry> parseEntry(const std::string& line) {
     const auto clsid = Guid::parse(std::string_view(line).substr(0, tab1));
     if (!clsid) return std::nullopt;
     RegistryEntry e{*clsid, line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)};
+    // A field holding a line break or a NUL is none that a registration
+    // writes: the line is kept as text.
     if (e.library.empty()) return std::nullopt;
+    for (const std::string* f : {&e.name, &e.library})
+        if (f->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return std::nullopt;
     return e;
 }
 

@@ -173,3 +173,29 @@ TEST_F(Registry, ConcurrentRegistrationsLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Registry, ALineWithABreakOrNulInsideAFieldIsNoEntryAndIsKept) {
+    static const char kText[] =
+        "{AAAAAAAA-0000-0000-0000-000000000001}\tLIB.clsA\t/a\r.so\n"
+        "{BBBBBBBB-0000-0000-0000-000000000002}\tLIB\rB\t/b.so\n"
+        "{0D6E2B7C-91A4-4F3B-B5C8-7E2A9D4C1F01}\tLIB.clsC\t/c\0.so\n"
+        "{11111111-2222-3333-4444-555555555555}\tOTHER.clsKeep\t/keep.so\r\n";
+    writeFile(registry, std::string(kText, sizeof kText - 1));
+    const auto all = com::registeredClasses();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].clsid, kKeep);
+    EXPECT_EQ(all[0].library, "/keep.so");
+    EXPECT_FALSE(com::findClass(kA));
+    EXPECT_FALSE(com::findClass(kB));
+    EXPECT_FALSE(com::findClass(kCounter));
+    // A registration keeps those lines as they were.
+    com::registerClasses({{kA, "LIB.clsA", "/new-a.so"}});
+    const std::string after = readAll(registry);
+    EXPECT_NE(after.find("/a\r.so\n"), std::string::npos);
+    EXPECT_NE(after.find("LIB\rB"), std::string::npos);
+    EXPECT_EQ(com::findClass(kA)->library, "/new-a.so");
+}
+
+}  // namespace

@@ -177,6 +177,7 @@ double bare(int pages, const Form& f, const std::string& bmp, const fs::path& ou
     w.setTitle(QStringLiteral("bench"));
     w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter p(&w);
+    p.setRenderHint(QPainter::LosslessImageRendering);  // the same output as ours
     QFont label(QStringLiteral("Liberation Sans"));
     label.setPixelSize(160);
     QFont mono(QStringLiteral("Liberation Mono"));

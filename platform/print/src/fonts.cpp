@@ -52,14 +52,11 @@ QFont make(const QString& family, double pixelSize, bool bold) {
 
 QString readBack(const QString& asked, const QFont& font) {
     const QString used = QFontInfo(font).family();
-    const QString a = asked.trimmed();
-    if (const Twin* t = find(a)) {
+    if (const Twin* t = find(asked)) {
         if (used.compare(QLatin1String(t->family), Qt::CaseInsensitive) == 0 ||
             used.compare(QLatin1String(t->twin), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(t->family);
-        return used;
     }
-    if (used.compare(a, Qt::CaseInsensitive) == 0) return used;
     return used;
 }
 

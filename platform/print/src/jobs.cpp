@@ -72,6 +72,8 @@ public:
             drop();
             fail(target_ + ": cannot draw");
         }
+        // Bitmaps (barcodes above all) keep every pixel: no JPEG.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
     }
     ~PdfJob() override { drop(); }
 
@@ -143,6 +145,7 @@ public:
         printer_.setPageOrientation(qtOrientation(p.orientation));
         printer_.setFullPage(false);
         if (!printer_.isValid() || !painter_.begin(&printer_)) fail(p.name.toStdString() + ": cannot print");
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
         const double res = printer_.resolution();
         painter_.scale(res / 1440, res / 1440);
     }

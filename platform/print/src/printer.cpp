@@ -173,12 +173,13 @@ QImage whiteClear(const QImage& src) {
 }
 
 // A picture as an image of the given pixel size (metafiles played on white).
-QImage rendered(const Picture::Data& d, int w, int h) {
+QImage rendered(const Picture::Data& d, int w, int h, std::string& damage) {
     if (d.kind == Picture::Kind::Bitmap) return d.image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter pp(&img);
-    wmf::play(d.bytes, pp, QRectF(0, 0, w, h));
+    const wmf::PlayResult r = wmf::play(d.bytes, pp, QRectF(0, 0, w, h));
+    if (!r.ok) damage = r.error;
     return img;
 }
 
@@ -342,20 +343,24 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
     const Picture::Data& d = picture.data();
     Job* job = output(p);
     const bool andOp = rasterOp == vbSrcAnd;
+    // A damaged metafile draws what comes before the damage, then fails.
+    std::string damage;
     if (QPainter* pt = job ? job->painter() : nullptr) {
         const QRectF to(x, y, d.width, d.height);
         if (!andOp) {
-            if (d.kind == Picture::Kind::Metafile)
-                wmf::play(d.bytes, *pt, to);
-            else
+            if (d.kind == Picture::Kind::Metafile) {
+                const wmf::PlayResult r = wmf::play(d.bytes, *pt, to);
+                if (!r.ok) damage = r.error;
+            } else {
                 pt->drawImage(to, d.image);
+            }
         } else if (job->raster()) {
             // Pixel for pixel on the page's own grid.
             const QRectF dev = pt->transform().mapRect(to);
             const QRect px(static_cast<int>(std::lround(dev.left())), static_cast<int>(std::lround(dev.top())),
                            std::max(1, static_cast<int>(std::lround(dev.width()))),
                            std::max(1, static_cast<int>(std::lround(dev.height()))));
-            const QImage img = rendered(d, px.width(), px.height());
+            const QImage img = rendered(d, px.width(), px.height(), damage);
             pt->save();
             pt->resetTransform();
             pt->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
@@ -366,13 +371,17 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
             const double scale = 300.0 / 1440;
             const int w = std::max(1, static_cast<int>(std::lround(d.width * scale)));
             const int h = std::max(1, static_cast<int>(std::lround(d.height * scale)));
-            pt->drawImage(to, whiteClear(rendered(d, w, h)));
+            pt->drawImage(to, whiteClear(rendered(d, w, h, damage)));
         }
+    } else if (job && d.kind == Picture::Kind::Metafile) {
+        // Nothing to draw on: played on a speck, to tell a damaged file.
+        rendered(d, 1, 1, damage);
     }
     if (p.recorder)
         p.record("picture x=" + num(x) + " y=" + num(y) + " w=" + num(d.width) + " h=" + num(d.height) +
                  " kind=" + (d.kind == Picture::Kind::Metafile ? "wmf" : "bitmap") + " op=" + (andOp ? "and" : "copy") +
                  " file=" + quoted(d.name));
+    if (!damage.empty()) rt::raise(481, rt::fromUtf8("Invalid picture: " + damage));
 }
 
 void Printer::newPage() {
@@ -439,10 +448,18 @@ void setCurrentPrinter(const PrinterRef& printer) {
 
 // ================================================================ tests
 
-TestPrinters::TestPrinters(std::vector<TestPrinter> list) {
+struct TestPrinters::Saved {
+    bool testing = false;
+    std::vector<PrinterRef> test;
+    PrinterRef current;
+    std::shared_ptr<Recorder> recorder;
+};
+
+TestPrinters::TestPrinters(std::vector<TestPrinter> list) : saved_(std::make_unique<Saved>()) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.m);
     build(r);
+    *saved_ = Saved{r.testing, r.test, r.testCurrent, r.recorder};
     r.testing = true;
     r.test.clear();
     r.recorder = std::make_shared<Recorder>();
@@ -463,10 +480,10 @@ TestPrinters::~TestPrinters() {
     std::lock_guard<std::mutex> lock(r.m);
     for (const PrinterRef& p : r.test)
         if (p->impl().job) p->impl().job->abandon();
-    r.test.clear();
-    r.testCurrent.reset();
-    r.testing = false;
-    r.recorder.reset();
+    r.testing = saved_->testing;
+    r.test = std::move(saved_->test);
+    r.testCurrent = std::move(saved_->current);
+    r.recorder = std::move(saved_->recorder);
 }
 
 std::vector<std::string> TestPrinters::lines() const {

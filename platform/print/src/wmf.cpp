@@ -123,8 +123,8 @@ struct State {
 
 class Player {
 public:
-    Player(std::string_view bytes, const Placeable& h, QPainter& p, const QRectF& target, uint16_t objects)
-        : bytes_(bytes), p_(p), target_(target), objects_(objects) {
+    Player(const Placeable& h, QPainter& p, const QRectF& target, uint16_t objects)
+        : p_(p), target_(target), objects_(objects) {
         st_.winOrg = QPointF(h.left, h.top);
         st_.winExt = QPointF(h.right - h.left, h.bottom - h.top);
         st_.font.face = QStringLiteral("Arial");
@@ -557,7 +557,6 @@ private:
         saved_.resize(keep);
     }
 
-    std::string_view bytes_;
     QPainter& p_;
     QRectF target_;
     uint16_t objects_;
@@ -609,7 +608,7 @@ PlayResult play(std::string_view b, QPainter& painter, const QRectF& target) {
         return res;
     }
     const uint16_t objects = u16(b, kPlaceableSize + 10);
-    Player player(b, h, painter, target, objects);
+    Player player(h, painter, target, objects);
     size_t pos = kPlaceableSize + kHeaderSize;
     painter.save();
     try {

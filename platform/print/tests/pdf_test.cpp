@@ -187,6 +187,10 @@ TEST_F(PdfTest, ABarcodeBitmapPrintsAtItsOwnSize) {
     const print::Picture pic = print::Picture::fromBytes(barcodeBmp(content, w, h), "bar.bmp");
     p_.paintPicture(pic, 1440, 1440);
     p_.endDoc();
+    // Kept whole: an image without lossy compression.
+    const std::string images = peers::run("pdfimages -list " + peers::quote(out()));
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
+    EXPECT_EQ(images.find("jpeg"), std::string::npos) << images;
     const QImage page = peers::render(out(), 300);
     ASSERT_FALSE(page.isNull());
     // 100 dpi pixels on a 300 dpi render: three each, an inch from the corner.

@@ -50,6 +50,24 @@ TEST(TestPrintersTest, ReplaceTheListAndComeBack) {
     }
 }
 
+TEST(TestPrintersTest, AnInnerSetGivesTheOuterOneBack) {
+    TestPrinters outer({TestPrinter(u"OUTER")});
+    print::currentPrinter()->print(u"before");
+    {
+        TestPrinters inner({TestPrinter(u"INNER")});
+        EXPECT_EQ(print::currentPrinter()->deviceName(), u"INNER");
+        print::currentPrinter()->print(u"inside");
+        EXPECT_EQ(inner.lines().size(), 3u);
+    }
+    ASSERT_EQ(print::printers().size(), 1u);
+    EXPECT_EQ(print::currentPrinter()->deviceName(), u"OUTER");
+    print::currentPrinter()->print(u"after");
+    const std::vector<std::string> lines = outer.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[2].find("\"before\""), std::string::npos);
+    EXPECT_NE(lines[3].find("\"after\""), std::string::npos);
+}
+
 TEST(TestPrintersTest, APrinterOutsideTheListIsNotMadeCurrent) {
     TestPrinters t;
     PrinterRef stray;

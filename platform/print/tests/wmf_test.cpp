@@ -5,11 +5,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <random>
 
 #include "print/printer.h"
 #include "print/recording.h"
 #include "print/wmf.h"
+#include "rt/error.h"
+#include "rt/text.h"
 #include "wmf_builder.h"
 
 namespace {
@@ -136,6 +139,76 @@ TEST(WmfPlayerTest, ObjectsTakeTheLowestFreeSlotAndStatesComeBack) {
     EXPECT_EQ(img.pixel(50, 150), qRgb(255, 0, 0));
 }
 
+TEST(WmfPlayerTest, ShapesFillWhatTheyCover) {
+    auto pts = [](std::initializer_list<int> xy) {
+        std::string s;
+        for (int v : xy) Builder::put16(s, static_cast<uint16_t>(v));
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Builder&)> draw;
+        std::vector<std::pair<int, int>> inside, outside;
+    };
+    const std::vector<Case> cases = {
+        {"ellipse", [](Builder& b) { b.ellipse(0, 0, 200, 200); }, {{100, 100}, {100, 10}, {10, 100}}, {{10, 10}, {190, 190}}},
+        {"rounded rectangle", [](Builder& b) { b.rec(0x061C, {80, 80, 200, 200, 0, 0}); },
+         {{100, 100}, {100, 2}, {2, 100}}, {{2, 2}, {197, 197}}},
+        {"polygon", [&](Builder& b) { b.raw(0x0324, pts({3, 0, 0, 200, 0, 0, 200})); }, {{20, 20}, {90, 90}}, {{120, 120}, {190, 190}}},
+        {"poly-polygon with a hole",
+         [&](Builder& b) { b.raw(0x0538, pts({2, 4, 4, 0, 0, 200, 0, 200, 200, 0, 200, 50, 50, 150, 50, 150, 150, 50, 150})); },
+         {{20, 20}, {180, 100}}, {{100, 100}, {60, 140}}},
+    };
+    for (const Case& c : cases) {
+        Builder b(0, 0, 200, 200, 1440);
+        b.pen(5, 0, 0).brush(0, 0x0000FF).select(0).select(1);
+        c.draw(b);
+        print::wmf::PlayResult r;
+        const QImage img = played(b.bytes(), &r);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        for (auto [x, y] : c.inside) EXPECT_EQ(img.pixel(x, y), qRgb(255, 0, 0)) << c.what << " " << x << "," << y;
+        for (auto [x, y] : c.outside) EXPECT_EQ(img.pixel(x, y), kWhite) << c.what << " " << x << "," << y;
+    }
+    // A polyline draws its segments and fills nothing.
+    Builder b(0, 0, 200, 200, 1440);
+    b.pen(0, 10, 0x000000).brush(0, 0x0000FF).select(0).select(1).raw(0x0325, pts({3, 0, 100, 100, 100, 100, 0}));
+    const QImage img = played(b.bytes());
+    EXPECT_LT(qGray(img.pixel(50, 100)), 60);
+    EXPECT_LT(qGray(img.pixel(100, 50)), 60);
+    EXPECT_EQ(img.pixel(50, 50), kWhite);
+}
+
+TEST(WmfPlayerTest, ExtendedTextWithItsOpaqueBoxAndAdvances) {
+    // ETO_OPAQUE fills the box with the background colour; each character
+    // goes at its own advance.
+    std::string p;
+    for (int v : {20, 10, 3, 2, 0, 0, 200, 100}) Builder::put16(p, static_cast<uint16_t>(v));
+    p += "III";
+    p += '\0';
+    for (int v : {60, 60, 60}) Builder::put16(p, static_cast<uint16_t>(v));
+    Builder b(0, 0, 200, 200, 1440);
+    b.rec(0x0201, {0xFF00, 0x00})  // background green
+        .font(-40, 400, "Courier New")
+        .select(0)
+        .bkMode(1)
+        .raw(0x0A32, p);
+    print::wmf::PlayResult r;
+    const QImage img = played(b.bytes(), &r);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(img.pixel(150, 90), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(150, 150), kWhite);
+    // Three strokes, 60 apart.
+    std::vector<int> strokes;
+    for (int x = 0, inside = 0; x < 200; ++x) {
+        const bool dark = qGray(img.pixel(x, 40)) < 100;
+        if (dark && !inside) strokes.push_back(x);
+        inside = dark;
+    }
+    ASSERT_EQ(strokes.size(), 3u);
+    EXPECT_NEAR(strokes[1] - strokes[0], 60, 1);
+    EXPECT_NEAR(strokes[2] - strokes[1], 60, 1);
+}
+
 TEST(WmfPlayerTest, BitmapsOfEveryDepthStretchIntoPlace) {
     // Four colours in a 2 x 2 bitmap, stretched over the picture's right half.
     const std::vector<uint32_t> pal{0xFF0000, 0x00FF00, 0x0000FF, 0x000000};  // 0xRRGGBB
@@ -227,6 +300,53 @@ TEST(RasterAndTest, AndIsExactOnARasterPage) {
         }
     EXPECT_EQ(page.at(99, 100) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(page.at(170, 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(RasterPictureTest, ADamagedMetafileDrawsWhatCameBeforeAndFails) {
+    print::TestPrinters t({print::TestPrinter(u"IMG").rasterAt(100), print::TestPrinter(u"REC")});
+    // An inch square whose top-left quarter is red, then a record cut short.
+    std::string bytes = redQuarter().raw(0x0324, words({50, 0, 0})).bytes();
+    bytes.replace(14, 2, std::string("\xC8\x00", 2));  // 200 units per inch
+    const print::Picture pic = print::Picture::fromBytes(bytes, "damaged.wmf");
+    for (const print::PrinterRef& p : print::printers()) {
+        for (int32_t op : {print::vbSrcCopy, print::vbSrcAnd}) {
+            try {
+                p->paintPicture(pic, 1440, 1440, op);
+                ADD_FAILURE() << "no failure";
+            } catch (const rt::Error& e) {
+                EXPECT_EQ(e.number(), 481);
+                EXPECT_NE(rt::toUtf8(e.description()).find("point count is larger than its record"), std::string::npos);
+            }
+        }
+        p->endDoc();
+    }
+    const print::PageImage page = t.pages(u"IMG").at(0);
+    EXPECT_EQ(page.at(125, 125) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.at(175, 175) & 0xFFFFFF, 0xFFFFFFu);
+    // The recording shows both pictures all the same.
+    EXPECT_EQ(t.lines().size(), 2u * 5u);
+}
+
+TEST(RasterTextTest, OpaqueTextFillsItsCellTransparentTextDoesNot) {
+    for (const bool transparent : {true, false}) {
+        print::TestPrinters t({print::TestPrinter(u"IMG").rasterAt(100)});
+        print::Printer& p = *print::currentPrinter();
+        QImage grey(100, 100, QImage::Format_RGB32);
+        grey.fill(qRgb(0x80, 0x80, 0x80));
+        p.paintPicture(print::Picture::fromBytes(png(grey), "grey.png"), 0, 0);
+        p.fontName(u"Courier New");
+        p.fontSize(8);
+        p.fontTransparent(transparent);
+        p.currentX(0);
+        p.currentY(0);
+        p.print(u"    ");  // blanks: only the cell shows
+        p.endDoc();
+        const print::PageImage page = t.pages(u"IMG").at(0);
+        // Four 8-point cells: 0.27 inch wide, 0.126 high.
+        EXPECT_EQ(page.at(10, 5) & 0xFFFFFF, transparent ? 0x808080u : 0xFFFFFFu) << transparent;
+        EXPECT_EQ(page.at(40, 5) & 0xFFFFFF, 0x808080u) << transparent;
+        EXPECT_EQ(page.at(10, 20) & 0xFFFFFF, 0x808080u) << transparent;
+    }
 }
 
 TEST(RasterAndTest, AMetafileAndedKeepsThePageUnderItsWhite) {

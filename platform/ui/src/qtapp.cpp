@@ -28,7 +28,6 @@ bool hasDisplay() {
 }
 
 bool qtUsable() {
-    if (QCoreApplication::instance()) return true;
     return offscreenPlatform() || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 

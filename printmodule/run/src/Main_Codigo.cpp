@@ -253,12 +253,13 @@ void Main() {
         Proceso_Datos::Procesar_Datos();
         procesado = true;
 
-        for (const auto& [clave, fichero] : {std::pair<const char16_t*, Str>{u"BORRARFICHEROERRORES",
-                                                                             control.strNf_Log_Errores()},
-                                             {u"BORRARFICHERODATOS", control.strNf_Datos_In()},
-                                             {u"BORRARFICHEROPARAMETROS", control.strNf_ParametrosINI()}}) {
+        const std::pair<const char16_t*, Str> borrados[] = {
+            {u"BORRARFICHEROERRORES", control.strNf_Log_Errores()},
+            {u"BORRARFICHERODATOS", control.strNf_Datos_In()},
+            {u"BORRARFICHEROPARAMETROS", control.strNf_ParametrosINI()}};
+        for (const auto& borrado : borrados) {
             rt::resume([&] {
-                if (control.strParametroINI(clave) == u"S") booBorrarFichero(fichero);
+                if (control.strParametroINI(borrado.first) == u"S") booBorrarFichero(borrado.second);
             });
         }
     } catch (const FalloArranque& f) {

@@ -259,7 +259,7 @@ TEST_F(Programa, TheExecutableWithoutADisplayNeverWaits) {
     // no display: each ends on its own.
     prueba::escribir(dir / "KX.INI", lineasIni());
     for (const std::string& argumentos : {std::string(), "'" + prueba::win(dir / "KX.INI") + "'"}) {
-        const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY M817_APP_PATH='" + dir.string() +
+        const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY M817_PDF='" + dir.string() + "/' M817_APP_PATH='" + dir.string() +
                                   "' timeout 60 '" TORVALEN_EXE "' " + argumentos + " </dev/null >/dev/null 2>&1";
         EXPECT_EQ(std::system(orden.c_str()), 0) << orden;
     }

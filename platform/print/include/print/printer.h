@@ -144,7 +144,8 @@ public:
     void print(const Str& text);
     // Draws a picture at its own size with its top-left corner at (x, y).
     // vbSrcAnd combines it with the page by AND: exact on a raster page; on
-    // a PDF white leaves the page as it was and black stays black.
+    // a PDF white leaves the page as it was and black stays black.  A
+    // damaged metafile draws what comes before the damage and raises 481.
     void paintPicture(const Picture& picture, double x, double y, int32_t rasterOp = vbSrcCopy);
     // Asks for a page break before the next output; the print position
     // goes back to the top-left corner.

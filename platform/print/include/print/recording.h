@@ -1,7 +1,8 @@
 // Printers of a test's own.  While a TestPrinters object lives, the process's
 // printer list is the printers it names, in that order, and the first is the
 // current printer (an empty list leaves the process without printers).  When
-// it goes, the installed printers come back.
+// it goes, the list it replaced comes back (the installed printers, or the
+// printers of an enclosing TestPrinters).
 //
 // A recording printer draws nothing: it writes one line per operation.  A
 // raster printer draws its pages into images at a chosen resolution and
@@ -24,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +93,10 @@ public:
 
     // The pages of the last job a raster printer ended.
     std::vector<PageImage> pages(const Str& printer) const;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
 };
 
 }  // namespace print

@@ -9,9 +9,10 @@ class QApplication;
 
 namespace ui {
 
-// Whether Qt can run here: an application object exists already, or the
-// platform is an offscreen one (QT_QPA_PLATFORM=offscreen or minimal), or
-// there is a display (DISPLAY or WAYLAND_DISPLAY).
+// Whether Qt can run here: the platform is an offscreen one
+// (QT_QPA_PLATFORM=offscreen or minimal), or there is a display (DISPLAY or
+// WAYLAND_DISPLAY).  A library that must draw without a display (printing)
+// sets QT_QPA_PLATFORM=offscreen before its first qtApp().
 UI_API bool qtUsable();
 
 // Whether a person can see and answer windows: a display, and a platform
@@ -19,7 +20,8 @@ UI_API bool qtUsable();
 UI_API bool hasDisplay();
 
 // The application object, made on the first call (from the thread that will
-// run the windows); nullptr when Qt is not usable.  It lives until the
+// run the windows); nullptr when Qt is not usable and none exists.  An
+// application made by someone else is used as it is.  It lives until the
 // process ends.
 UI_API QApplication* qtApp();
 
