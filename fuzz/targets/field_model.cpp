@@ -3,7 +3,8 @@
 // crashes or hangs; a record long enough for every field keeps its length
 // through correction and through writing a value into each field; a format
 // without tables and with no negative widths builds a default record of its
-// own length, or none; lines that were written read back and write again
+// own length, or none (declared lengths below 0, which a definition's
+// check refuses, are outside these promises); lines that were written read back and write again
 // to the same lines.
 #include <string>
 #include <string_view>
@@ -96,7 +97,7 @@ M817_FUZZ_TARGET(field_model) {
     std::vector<std::pair<Str, Str>> campos;  // field, table
     for (const auto& [clave, item] : f->items()) {
         if (auto* c = dynamic_cast<ClsCampo*>(item.get())) {
-            negativo = negativo || c->lngLongRealCampo() < 0;
+            negativo = negativo || c->intLongCampo() < 0;
             alcance = std::max<int64_t>(alcance, int64_t{c->lngPosicionInicial(0)} + c->lngLongRealCampo() - 1);
             campos.emplace_back(c->strNombreCampo(), Str());
         } else if (auto* t = dynamic_cast<clsTabla*>(item.get())) {
@@ -104,7 +105,7 @@ M817_FUZZ_TARGET(field_model) {
             tablaVacia = tablaVacia || t->lngCampos() == 0;
             negativo = negativo || t->lngFilas() < 0 || t->lngFilas() > 200;
             for (const auto& [k, c] : t->campos()) {
-                negativo = negativo || c->lngLongRealCampo() < 0;
+                negativo = negativo || c->intLongCampo() < 0;
                 if (t->lngFilas() > 0 && t->lngFilas() <= 200)
                     alcance = std::max<int64_t>(
                         alcance, int64_t{c->lngPosicionInicial(static_cast<int16_t>(t->lngFilas()))} +

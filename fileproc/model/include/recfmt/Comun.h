@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,16 +53,16 @@ template <class T>
 class ListaClaves {
 public:
     int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
-    bool Exists(std::u16string_view clave) const { return buscar(clave).has_value(); }
+    bool Exists(std::u16string_view clave) const { return indice_.count(rt::UCase(clave)) != 0; }
 
     const rt::Ref<T>& Item(int32_t pos) const {
         if (pos < 1 || pos > Count()) rt::raise(9);
         return items_[static_cast<size_t>(pos - 1)].second;
     }
     const rt::Ref<T>& Item(std::u16string_view clave) const {
-        const auto i = buscar(clave);
-        if (!i) rt::raise(5);
-        return items_[*i].second;
+        const auto i = indice_.find(rt::UCase(clave));
+        if (i == indice_.end()) rt::raise(5);
+        return i->second;
     }
     const Str& Clave(int32_t pos) const {
         if (pos < 1 || pos > Count()) rt::raise(9);
@@ -77,15 +78,19 @@ public:
             if (!i) rt::raise(5);
             at = *i;
         }
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at),
-                      std::make_pair(clave, std::move(item)));
+        indice_.emplace(rt::UCase(clave), item);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::make_pair(clave, std::move(item)));
     }
     void Remove(std::u16string_view clave) {
         const auto i = buscar(clave);
         if (!i) rt::raise(5);
+        indice_.erase(rt::UCase(clave));
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*i));
     }
-    void Clear() noexcept { items_.clear(); }
+    void Clear() noexcept {
+        items_.clear();
+        indice_.clear();
+    }
 
     // A new runtime collection holding the same objects under the same keys.
     rt::Ref<rt::Collection> Vista() const {
@@ -104,6 +109,8 @@ private:
         return std::nullopt;
     }
     std::vector<std::pair<Str, rt::Ref<T>>> items_;
+    // Upper-cased key -> item, for lookups by name in large formats.
+    std::unordered_map<Str, rt::Ref<T>> indice_;
 };
 
 }  // namespace recfmt
