@@ -199,7 +199,11 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
                         filters = fd->nameFilters().join(QLatin1Char('|'));
                     }
                     if (accept && *tries < 200) {
+                        // Typed as a user would: selectFile() leaves a
+                        // name field that has the focus alone.
                         fd->selectFile(chosen);
+                        if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                            name->setText(chosen);
                         static_cast<QDialog*>(fd)->accept();
                     } else {
                         fd->reject();

@@ -13,6 +13,7 @@
 #include "rt/app.h"
 #include "run_prueba.h"
 #include "testsupport/env.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -158,8 +159,11 @@ TEST_F(Programa, DialogModeReadsTheIniTheDialogWrote) {
 }
 
 TEST_F(Programa, DialogModeWithTheParameterManagerAsFarAsTheRoad) {
-    // The component's own dialog, answered as nobody is there to answer it:
-    // its default button.  It writes KX_PAR.INI, which the run then reads.
+    // The component's own dialog, answered by a user who presses Enter: its
+    // default button, Aceptar.  It writes KX_PAR.INI, which the run then reads.
+    auto formularios = std::make_shared<ui::ScriptedForms>();
+    formularios->whileModal = [](ui::Form& f) { f.pressEnter(); };
+    const auto anteriores = ui::setFormBackend(formularios);
     Main_Codigo::setFabricaGestor({});
     testsupport::ScopedDriveMap mapa(rt::fromUtf8("A=" + dir.string()));
     prueba::fs::rename(dir / "DATOS.TXT", dir / "TRANSMIN");
@@ -171,6 +175,8 @@ TEST_F(Programa, DialogModeWithTheParameterManagerAsFarAsTheRoad) {
                      "N|TXT|Parametros|UNIDAD|UNIDAD|3|Unidad|" + destino + "|TXT\r\n"
                      "N|TXT|Parametros|MOSTRARVENTANA|VENTANA|4|Ventana|N|TXT\r\n");
     correr(u"");
+    ui::setFormBackend(anteriores);
+    EXPECT_EQ(formularios->modalShown.size(), 1u);
     ASSERT_TRUE(cajas->boxes.empty()) << rt::toUtf8(cajas->boxes[0].title) << ": " << rt::toUtf8(cajas->boxes[0].prompt);
     const path ini = dir / "KX_PAR.INI";
     EXPECT_EQ(clave(ini, u"FICHERODATOS"), u"A:\\TRANSMIN");
