@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SORVANTEK_RECFMT.h"
+#include "clsFPFichero.h"
 #include "clsProcesadorFicheros.h"
 #include "recfmt/ClsCampo.h"
 #include "recfmt/clsTabla.h"
@@ -508,6 +509,71 @@ TEST_F(Procesador, ListasDelConjunto) {
     v->Add(rt::Variant(Str(u"X")), Str(u"CPO_NOM"));
     EXPECT_FALSE(p_->booValidarCampo(v, nueva(), u"X"));
     EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(Procesador, ImportacionAFormatoPersonalizado) {
+    ASSERT_TRUE(p_->booFormatos_Cargar(fichero("importar.txt",
+                                              "A|1|TIPO|TXT|1|A|S|Tipo de A|S\r\n"
+                                              "A|2|IMPORTE|CENT|5||N|Importe|S\r\n"
+                                              "B|1|TIPO|TXT|1|B|S\r\n"
+                                              "B|2|SALDO|NUM+-|4\r\n"
+                                              "T|1|TIPO|TXT|1|T|S\r\n"
+                                              "T|TAB|FILAS|2|1\r\n"
+                                              "T|-|X|TXT|1\r\n"
+                                              "C|1|TIPO|TXT|1|C|S\r\n"
+                                              "C|2|CUENTA|NUM|3\r\n")));
+    boxes_.boxes().clear();
+    auto f = rt::makeRef<recfmt::clsFPFichero>();
+    ASSERT_TRUE(f->booImportarFormato(p_));
+    std::vector<std::string> orden;
+    for (int32_t i = 1; i <= f->colFormatos()->Count(); ++i)
+        orden.push_back(u8(f->colFormatos()->Item(i).objectAs<SORVANTEK_RECFMT::_clsFPFormato>()->strNombre()));
+    EXPECT_EQ(orden, (std::vector<std::string>{"C", "B", "A"}));
+    ASSERT_EQ(boxes_.boxes().size(), 2u);
+    EXPECT_EQ(u8(boxes_.boxes()[0].prompt), "No se puede importar el formato 'T' ya que contiene tablas.");
+    EXPECT_EQ(boxes_.boxes()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(u8(boxes_.boxes()[1].prompt),
+              "Campo de tipo no convertible 'NUM+-' , se asume TEXTO.\r\n Formato: B\r\n Campo: SALDO");
+
+    auto campo = [&](const Str& formato, const Str& nombre) {
+        auto t = f->colFormatos()->Item(formato).objectAs<SORVANTEK_RECFMT::_clsFPFormato>();
+        return t->colCampos()->Item(nombre).objectAs<SORVANTEK_RECFMT::_clsFPCampo>();
+    };
+    auto importe = campo(u"A", u"IMPORTE");
+    EXPECT_EQ(u8(importe->strTipo()), "NUM");
+    EXPECT_EQ(importe->lngPosicionInicial(), 2);
+    EXPECT_EQ(importe->lnglongitud(), 5);
+    EXPECT_EQ(importe->lngContador(), 2);
+    EXPECT_TRUE(importe->booObligatorio());
+    EXPECT_TRUE(importe->booModificable());
+    EXPECT_EQ(u8(importe->strDescripcionCAS()), "Importe");
+    EXPECT_EQ(u8(importe->strDescripcionEUS()), "@");
+    auto tipo = campo(u"A", u"TIPO");
+    EXPECT_TRUE(tipo->booClave());
+    EXPECT_FALSE(tipo->booModificable());
+    EXPECT_EQ(u8(tipo->strValorDefecto()), "A");
+    EXPECT_EQ(u8(campo(u"B", u"SALDO")->strTipo()), "TXT");
+    EXPECT_EQ(u8(campo(u"C", u"CUENTA")->strTipo()), "NUM");
+    // The imported types identify their records.
+    Str cual;
+    auto v = nueva();
+    EXPECT_TRUE(f->booRecuperarValoresRegistro(u"A00123", v, cual, false, true));
+    EXPECT_EQ(u8(cual), "A");
+
+    // By a list of positions and names, in its order; a type already in
+    // the file is refused with its box and makes the answer false.
+    auto g = rt::makeRef<recfmt::clsFPFichero>();
+    auto lista = nueva();
+    lista->Add(rt::Variant(Str(u"c")));
+    lista->Add(rt::Variant(int32_t{1}));
+    boxes_.boxes().clear();
+    EXPECT_TRUE(g->booImportarFormato(p_, lista));
+    EXPECT_EQ(g->colFormatos()->Count(), 2);
+    EXPECT_EQ(u8(g->colFormatos()->Item(1).objectAs<SORVANTEK_RECFMT::_clsFPFormato>()->strNombre()), "C");
+    EXPECT_TRUE(boxes_.boxes().empty());
+    EXPECT_FALSE(g->booImportarFormato(p_, lista));
+    EXPECT_EQ(g->colFormatos()->Count(), 2);
+    EXPECT_EQ(titulos(boxes_), (std::vector<std::string>{"Importar Formato", "Importar Formato"}));
 }
 
 TEST(ProcesadorServidor, ClasesPorIdentificador) {
