@@ -117,9 +117,8 @@ struct Library {
 };
 
 Library& lib() {
-    // Never destroyed: a caller may release its handles at exit.
-    static Library* const instance = new Library();
-    return *instance;
+    static Library instance;
+    return instance;
 }
 
 // The system hands over Windows-1252 texts in Windows form.
