@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "MostrarDialogo.h"
 #include "clsGestorParametros.h"
 #include "frmCargarParametros.h"
 #include "fuzz/fuzz.h"
 #include "print/recording.h"
 #include "rt/text.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -101,19 +101,20 @@ M817_FUZZ_TARGET(param_definitions) {
     fuzz::boxes().boxes.clear();
     gestor->strFicheroINI(rt::fromUtf8(ini.string()));
     gestor->strFicheroDatosDefecto(u"DATOS.TXT");
-    const auto previous = MostrarDialogo::instalar([&](frmCargarParametros& f) {
-        FUZZ_CHECK(static_cast<int>(f.filas().size()) == rows);
-        int32_t top = 300;
-        for (const auto& fila : f.filas()) {
-            FUZZ_CHECK(fila.lblEntradaTexto.pos.top == top + 50);
-            top += 450;
+    auto forms = std::make_shared<ui::ScriptedForms>();
+    forms->whileModal = [&](ui::Form& f) {
+        for (int16_t i = 1; i <= rows; ++i) {
+            const ui::Control* l = f.find(u"lblEntradaTexto", i);
+            FUZZ_CHECK(l && l->visible && l->top == 300 + (i - 1) * 450 + 50);
         }
-        FUZZ_CHECK(f.height() == rows * 450 + 1400);
-        f.cmdAceptar_Click();
-    });
+        FUZZ_CHECK(!f.find(u"lblEntradaTexto", static_cast<int16_t>(rows + 1)));
+        FUZZ_CHECK(f.height == rows * 450 + 1400);
+        f.click(f.at(u"cmdAceptar"));
+    };
+    const auto previous = ui::setFormBackend(forms);
     bool aceptado = false;
     const bool shown = gestor->booCargarParametros(aceptado);
-    MostrarDialogo::instalar(previous);
+    ui::setFormBackend(previous);
     FUZZ_CHECK(aceptado);
     // A refused write (a key or section the INI cannot hold) fails the call.
     if (rows >= 70) FUZZ_CHECK(!shown);

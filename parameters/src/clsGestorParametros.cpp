@@ -4,7 +4,6 @@
 #include "FuncModuloImpresion.h"
 #include "FuncionesBasicas.h"
 #include "Impresoras.h"
-#include "MostrarDialogo.h"
 #include "frmCargarParametros.h"
 #include "rt/error.h"
 #include "rt/file.h"
@@ -191,7 +190,7 @@ bool clsGestorParametros::booCargarParametros(bool& p_booAceptado) {
         if (!form.booCrearControles()) ok = false;
         if (ok) {
             step([&] {
-                MostrarDialogo::mostrarModal(form);
+                form.mostrar();
                 p_booAceptado = form.booAceptar;
                 fallidas = form.escriturasFallidas();
             });

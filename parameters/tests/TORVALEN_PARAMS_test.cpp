@@ -11,7 +11,9 @@
 #include "rt/error.h"
 #include "rt/text.h"
 #include "testsupport/files.h"
+#include "testsupport/boxes.h"
 #include "testsupport/registry.h"
+#include "ui/forms.h"
 
 namespace fs = std::filesystem;
 using Str = std::u16string;
@@ -32,8 +34,7 @@ TEST(TorvalenParamsServer, RegistersAndServesTheManager) {
         TORVALEN_PARAMS::CLSID_clsGestorParametros);
     ASSERT_TRUE(gestor);
 
-    // The print module's order of calls, with a dialog that nobody can see:
-    // it is answered with its default button.
+    // The print module's order of calls.
     const auto defs = registry.folder() / "PAR_ENTRADA.TXT";
     testsupport::writeFile(defs,
                            "S|TXT|Parametros|FICHERODATOS|F_DATOS|1|Fichero de datos||SFC\r\n"
@@ -47,9 +48,26 @@ TEST(TorvalenParamsServer, RegistersAndServesTheManager) {
     gestor->strFicheroINI(sys(ini));
     gestor->strFicheroDatosDefecto(u"DATOS817.TXT");
     gestor->strFicheroLOGDefecto(u"ERRORES.LOG");
-    bool aceptado = false;
+    // Nobody to answer the dialog: it ends as closed, and nothing is written.
+    bool aceptado = true;
     ASSERT_TRUE(gestor->booCargarParametros(aceptado));
+    EXPECT_FALSE(aceptado);
+    EXPECT_FALSE(fs::exists(ini));
+
+    // A user who accepts what the dialog shows; the forms are the process's,
+    // so the library's dialog is the one this script sees.
+    auto forms = std::make_shared<ui::ScriptedForms>();
+    int rows = 0;
+    forms->whileModal = [&](ui::Form& f) {
+        while (f.find(u"lblEntradaTexto", static_cast<int16_t>(rows + 1))) ++rows;
+        f.click(f.at(u"cmdAceptar"));
+    };
+    auto previous = ui::setFormBackend(forms);
+    ASSERT_TRUE(gestor->booCargarParametros(aceptado));
+    ui::setFormBackend(previous);
     EXPECT_TRUE(aceptado);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(forms->modalShown, (std::vector<Str>{u"Valdomar - Módulo de Impresión Modelo 817 "}));
     EXPECT_EQ(testsupport::readAll(ini),
               "[Parametros]\r\nFICHERODATOS=DATOS817.TXT\r\nFICHEROERRORES=ERRORES.LOG\r\n"
               "COPIASINTERESADO=2\r\n");
@@ -66,6 +84,17 @@ TEST(TorvalenParamsServer, RegistersAndServesTheManager) {
     // The switch lives in the definition file's own section.
     testsupport::writeFile(defs, "[Parametros]\r\nVDM=S\r\n");
     EXPECT_TRUE(gestor->BooVdm());
+
+    // The library's boxes reach the process's backend, titled with the
+    // library's name when they have no title of their own.
+    {
+        testsupport::RecordedBoxes boxes;
+        gestor->strFicheroParametros(u"");
+        EXPECT_FALSE(gestor->BooVdm());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].prompt, u"No se puede recupera Vdm antes de cargar el fichero de parámetros");
+        EXPECT_EQ(boxes.boxes()[0].title, u"TORVALEN_PARAMS");
+    }
 
     gestor.reset();
     ASSERT_EQ(com::unregisterServer(PARAMS_SERVER_LIBRARY), "");

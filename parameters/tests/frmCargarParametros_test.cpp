@@ -1,13 +1,10 @@
-// The parameter dialog's behaviour, driven as a user would: rows, geometry,
-// prefill, Aceptar, Cancelar and the file button; and the manager's call
-// around it.
+// The parameter dialog's behaviour, driven as a user would through its
+// form: rows, geometry, tab order, prefill, Aceptar, Cancelar and the file
+// button; and the manager's call around it.
 #include "frmCargarParametros.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "MostrarDialogo.h"
 #include "clsGestorParametros.h"
 #include "params_test_util.h"
 #include "rt/faults.h"
@@ -15,32 +12,21 @@
 #include "testsupport/files.h"
 
 using namespace paramstest;
+using ui::Control;
+using ui::ControlKind;
 
 namespace {
 
-using G = frmCargarParametros::Geometria;
-
-void expectGeometry(const G& got, const G& want, const std::string& what) {
-    EXPECT_EQ(got.left, want.left) << what;
-    EXPECT_EQ(got.top, want.top) << what;
-    EXPECT_EQ(got.width, want.width) << what;
-    EXPECT_EQ(got.height, want.height) << what;
-}
-
-// A scripted user for the life of the object.
-class Usuario {
-public:
-    explicit Usuario(std::function<void(frmCargarParametros&)> acts)
-        : previous_(MostrarDialogo::instalar([this, acts](frmCargarParametros& f) {
-              ++shown;
-              acts(f);
-          })) {}
-    ~Usuario() { MostrarDialogo::instalar(previous_); }
-    int shown = 0;
-
-private:
-    MostrarDialogo::Mostrar previous_;
+struct Place {
+    int32_t left, top, width, height;
 };
+
+void expectPlace(const Control& c, const Place& p, const std::string& what) {
+    EXPECT_EQ(c.left, p.left) << what;
+    EXPECT_EQ(c.top, p.top) << what;
+    EXPECT_EQ(c.width, p.width) << what;
+    EXPECT_EQ(c.height, p.height) << what;
+}
 
 class Dialogo : public ::testing::Test {
 protected:
@@ -50,12 +36,12 @@ protected:
         gestor->strFicheroINI(sys(ini));
         return gestor->booInicializar();
     }
-    // A dialog built from the manager's definitions, as booCargarParametros builds it.
-    frmCargarParametros& form() {
-        form_ = std::make_unique<frmCargarParametros>();
-        form_->strFicheroINI = sys(ini);
-        form_->colPlantillaForm = gestor->colDefiniciones();
-        return *form_;
+    // A dialog given the manager's definitions, as booCargarParametros gives them.
+    frmCargarParametros& dialogo() {
+        dlg_ = std::make_unique<frmCargarParametros>();
+        dlg_->strFicheroINI = sys(ini);
+        dlg_->colPlantillaForm = gestor->colDefiniciones();
+        return *dlg_;
     }
     std::string iniBytes() const { return testsupport::readAll(ini); }
 
@@ -63,20 +49,61 @@ protected:
     std::filesystem::path ini = dir.path() / "KX_PAR.INI";
     testsupport::RecordedBoxes boxes;
     rt::Ref<clsGestorParametros> gestor = rt::makeRef<clsGestorParametros>();
-    std::unique_ptr<frmCargarParametros> form_;
+    std::unique_ptr<frmCargarParametros> dlg_;
 };
+
+TEST_F(Dialogo, StaticLayout) {
+    frmCargarParametros d;
+    EXPECT_FALSE(d.booAceptar);
+    EXPECT_EQ(d.colValores->Count(), 0);
+    EXPECT_EQ(d.colPlantillaForm->Count(), 0);
+    ui::Form& f = d.form();
+    EXPECT_EQ(f.caption, u"Valdomar - Módulo de Impresión Modelo 817 ");
+    EXPECT_EQ(f.width, 10080);
+    EXPECT_EQ(f.height, 2460);
+    EXPECT_TRUE(f.fixedBorder);
+    EXPECT_FALSE(f.icon.empty());
+    const Control& t = f.at(u"lblTitulo");
+    expectPlace(t, {120, 120, 9825, 315}, "lblTitulo");
+    EXPECT_EQ(t.caption, u"Impuesto sobre Transmisiones Patrimoniales y Actos Jurídicos Documentados");
+    EXPECT_TRUE(t.border);
+    EXPECT_EQ(t.alignment, ui::Align::Centre);
+    ASSERT_TRUE(t.font);
+    EXPECT_EQ(t.font->name, u"Arial");
+    EXPECT_DOUBLE_EQ(t.font->size, 9.75);
+    EXPECT_TRUE(t.font->bold);
+    EXPECT_EQ(t.backColour, 0xFFFFC0u);
+    EXPECT_EQ(t.foreColour, 0x000000u);
+    expectPlace(f.at(u"fra"), {120, 510, 8565, 1845}, "fra");
+    expectPlace(f.at(u"lblEntradaTexto", 0), {210, 360, 45, 195}, "label template");
+    EXPECT_TRUE(f.at(u"lblEntradaTexto", 0).autoSize);
+    expectPlace(f.at(u"txtEntradaParametro", 0), {3330, 300, 4605, 315}, "text template");
+    expectPlace(f.at(u"cmdEscogerFichero", 0), {7980, 300, 495, 315}, "button template");
+    EXPECT_FALSE(f.at(u"cmdEscogerFichero", 0).picture.empty());
+    expectPlace(f.at(u"cboLista", 0), {3330, 660, 4605, 315}, "list template");
+    EXPECT_EQ(f.at(u"cboLista", 0).kind(), ControlKind::ComboList);
+    for (const char16_t* n : {u"lblEntradaTexto", u"txtEntradaParametro", u"cmdEscogerFichero", u"cboLista"})
+        EXPECT_EQ(f.at(n, 0).container, u"fra");
+    const Control& ok = f.at(u"cmdAceptar");
+    expectPlace(ok, {8760, 1590, 1215, 375}, "cmdAceptar");
+    EXPECT_EQ(ok.caption, u"Aceptar");
+    EXPECT_TRUE(ok.isDefault);
+    expectPlace(f.at(u"cmdCancelar"), {8760, 2010, 1215, 375}, "cmdCancelar");
+    EXPECT_EQ(f.at(u"cmdCancelar").caption, u"Cancelar");
+}
 
 TEST_F(Dialogo, NoRows) {
     ASSERT_TRUE(cargar({u"N|TXT|Parametros|IDIOMA|IDIOMA|1|Idioma|C|Txt", u"N|TXT|Parametros|X|X|2|X||"}));
-    auto& f = form();
-    EXPECT_FALSE(f.booAceptar);
-    ASSERT_TRUE(f.booCrearControles());
-    EXPECT_TRUE(f.filas().empty());
-    EXPECT_EQ(f.width(), 10080);
-    EXPECT_EQ(f.height(), 1400);
-    expectGeometry(f.cmdAceptar(), {8760, 60, 1215, 375}, "cmdAceptar");
-    expectGeometry(f.cmdCancelar(), {8760, 510, 1215, 375}, "cmdCancelar");
-    expectGeometry(f.fra(), {120, 510, 8565, 400}, "fra");
+    auto& d = dialogo();
+    ASSERT_TRUE(d.booCrearControles());
+    ui::Form& f = d.form();
+    EXPECT_FALSE(f.find(u"lblEntradaTexto", 1));
+    for (const char16_t* n : {u"lblEntradaTexto", u"txtEntradaParametro", u"cmdEscogerFichero", u"cboLista"})
+        EXPECT_FALSE(f.at(n, 0).visible) << rt::toUtf8(n);
+    EXPECT_EQ(f.height, 1400);
+    EXPECT_EQ(f.at(u"cmdAceptar").top, 60);
+    EXPECT_EQ(f.at(u"cmdCancelar").top, 510);
+    EXPECT_EQ(f.at(u"fra").height, 400);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -87,53 +114,55 @@ TEST_F(Dialogo, ThreeRowsTxtSfcPri) {
         u"N|TXT|Otra|NADA|SIN_FILA|3|Sin fila||OTRO",
         u"N|TXT|Parametros|IMPRESORA|IMPRESORA|4|Impresora|$(PRINTER)|PRI",
     }));
-    auto& f = form();
-    ASSERT_TRUE(f.booCrearControles());
-    ASSERT_EQ(f.filas().size(), 3u);
-    const auto& r = f.filas();
+    auto& d = dialogo();
+    ASSERT_TRUE(d.booCrearControles());
+    ui::Form& f = d.form();
 
-    EXPECT_EQ(r[0].tipo, u"TXT");
-    EXPECT_EQ(r[0].lblEntradaTexto.caption, u"Idioma:");
-    expectGeometry(r[0].lblEntradaTexto.pos, {210, 350, 45, 195}, "label 1");
-    EXPECT_EQ(r[0].lblEntradaTexto.tabIndex, 0);
-    ASSERT_TRUE(r[0].txtEntradaParametro);
-    expectGeometry(r[0].txtEntradaParametro->pos, {3330, 300, 4605, 315}, "text 1");
-    EXPECT_EQ(r[0].txtEntradaParametro->tabIndex, 1);
-    EXPECT_EQ(r[0].txtEntradaParametro->tag, u"IDIOMA");
-    EXPECT_FALSE(r[0].cmdEscogerFichero);
-    EXPECT_FALSE(r[0].cboLista);
-
-    EXPECT_EQ(r[1].tipo, u"SFC");
-    EXPECT_EQ(r[1].lblEntradaTexto.caption, u"Fichero de datos:");
-    expectGeometry(r[1].lblEntradaTexto.pos, {210, 800, 45, 195}, "label 2");
-    EXPECT_EQ(r[1].lblEntradaTexto.tabIndex, 2);
-    ASSERT_TRUE(r[1].txtEntradaParametro);
-    expectGeometry(r[1].txtEntradaParametro->pos, {3330, 750, 4605, 315}, "text 2");
-    EXPECT_EQ(r[1].txtEntradaParametro->tabIndex, 3);
-    ASSERT_TRUE(r[1].cmdEscogerFichero);
-    expectGeometry(r[1].cmdEscogerFichero->pos, {7980, 750, 495, 315}, "button 2");
-    EXPECT_EQ(r[1].cmdEscogerFichero->tabIndex, 4);
-
-    EXPECT_EQ(r[2].tipo, u"PRI");
-    EXPECT_EQ(r[2].lblEntradaTexto.caption, u"Impresora:");
-    expectGeometry(r[2].lblEntradaTexto.pos, {210, 1250, 45, 195}, "label 3");
-    EXPECT_EQ(r[2].lblEntradaTexto.tabIndex, 5);
-    ASSERT_TRUE(r[2].cboLista);
-    EXPECT_FALSE(r[2].txtEntradaParametro);
-    expectGeometry(r[2].cboLista->pos, {3330, 1200, 4605, 315}, "list 3");
-    EXPECT_EQ(r[2].cboLista->tabIndex, 6);
-    EXPECT_EQ(r[2].cboLista->tag, u"IMPRESORA");
-
-    for (const auto& row : r) {
-        EXPECT_TRUE(row.lblEntradaTexto.visible);
-        EXPECT_TRUE(!row.txtEntradaParametro || row.txtEntradaParametro->visible);
-        EXPECT_TRUE(!row.cmdEscogerFichero || row.cmdEscogerFichero->visible);
-        EXPECT_TRUE(!row.cboLista || row.cboLista->visible);
+    struct Expect {
+        const char16_t* name;
+        int16_t index;
+        Place place;
+        int32_t tab;
+    };
+    const Expect rows[] = {
+        {u"lblEntradaTexto", 1, {210, 350, 45, 195}, 0},
+        {u"txtEntradaParametro", 1, {3330, 300, 4605, 315}, 1},
+        {u"lblEntradaTexto", 2, {210, 800, 45, 195}, 2},
+        {u"txtEntradaParametro", 2, {3330, 750, 4605, 315}, 3},
+        {u"cmdEscogerFichero", 2, {7980, 750, 495, 315}, 4},
+        {u"lblEntradaTexto", 3, {210, 1250, 45, 195}, 5},
+        {u"cboLista", 3, {3330, 1200, 4605, 315}, 6},
+    };
+    for (const Expect& e : rows) {
+        const std::string what = rt::toUtf8(e.name) + "(" + std::to_string(e.index) + ")";
+        const Control* c = f.find(e.name, e.index);
+        ASSERT_TRUE(c) << what;
+        expectPlace(*c, e.place, what);
+        EXPECT_EQ(c->tabIndex(), e.tab) << what;
+        EXPECT_TRUE(c->visible) << what;
+        EXPECT_EQ(c->container, u"fra") << what;
     }
-    EXPECT_EQ(f.height(), 2750);
-    expectGeometry(f.cmdAceptar(), {8760, 1410, 1215, 375}, "cmdAceptar");
-    expectGeometry(f.cmdCancelar(), {8760, 1860, 1215, 375}, "cmdCancelar");
-    expectGeometry(f.fra(), {120, 510, 8565, 1750}, "fra");
+    // Only the elements a row needs.
+    EXPECT_FALSE(f.find(u"cmdEscogerFichero", 1));
+    EXPECT_FALSE(f.find(u"txtEntradaParametro", 3));
+    EXPECT_FALSE(f.find(u"lblEntradaTexto", 4));
+    EXPECT_FALSE(f.find(u"cboLista", 1));
+    EXPECT_EQ(f.at(u"lblEntradaTexto", 1).caption, u"Idioma:");
+    EXPECT_EQ(f.at(u"lblEntradaTexto", 2).caption, u"Fichero de datos:");
+    EXPECT_EQ(f.at(u"lblEntradaTexto", 3).caption, u"Impresora:");
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 1).tag, u"IDIOMA");
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 2).tag, u"F_DATOS");
+    EXPECT_EQ(f.at(u"cboLista", 3).tag, u"IMPRESORA");
+    EXPECT_FALSE(f.at(u"cmdEscogerFichero", 2).picture.empty());
+
+    EXPECT_EQ(f.height, 2750);
+    EXPECT_EQ(f.at(u"cmdAceptar").top, 1410);
+    EXPECT_EQ(f.at(u"cmdCancelar").top, 1860);
+    EXPECT_EQ(f.at(u"fra").height, 1750);
+    // Centred on the screen.
+    const ui::Size screen = ui::screenSize();
+    EXPECT_EQ(f.left, (screen.width - f.width) / 2);
+    EXPECT_EQ(f.top, (screen.height - f.height) / 2);
 }
 
 TEST_F(Dialogo, RowLimit) {
@@ -152,11 +181,11 @@ TEST_F(Dialogo, RowLimit) {
         ASSERT_TRUE(gestor->booInicializar());
         boxes.boxes().clear();
 
-        auto& f = form();
-        EXPECT_EQ(f.booCrearControles(), c.ok) << c.rows;
+        auto& d = dialogo();
+        EXPECT_EQ(d.booCrearControles(), c.ok) << c.rows;
         if (c.ok) {
-            EXPECT_EQ(f.height(), 69 * 450 + 1400);
-            EXPECT_EQ(f.filas().back().txtEntradaParametro->pos.top, 300 + 68 * 450);
+            EXPECT_EQ(d.form().height, 69 * 450 + 1400);
+            EXPECT_EQ(d.form().at(u"txtEntradaParametro", 69).top, 300 + 68 * 450);
             EXPECT_TRUE(boxes.boxes().empty());
             continue;
         }
@@ -167,7 +196,7 @@ TEST_F(Dialogo, RowLimit) {
 
         // The manager never shows a half-made dialog and fails.
         boxes.boxes().clear();
-        Usuario user([](frmCargarParametros& d) { d.cmdAceptar_Click(); });
+        Usuario user([](ui::Form& f) { pulsar(f, u"cmdAceptar"); });
         bool aceptado = false;
         EXPECT_FALSE(gestor->booCargarParametros(aceptado));
         EXPECT_TRUE(aceptado);
@@ -189,10 +218,10 @@ TEST_F(Dialogo, PrefillFromTheIniOrTheDefault) {
         u"N|TXT|OTRA|IDIOMA|OTRA|5|Otra sección|otra|TXT",
         u"N|TXT|Parametros|CITADO|CITADO|6|Citado|x|TXT",
     }));
-    auto& f = form();
-    ASSERT_TRUE(f.booCrearControles());
+    auto& d = dialogo();
+    ASSERT_TRUE(d.booCrearControles());
     std::vector<Str> shown;
-    for (const auto& r : f.filas()) shown.push_back(r.txtEntradaParametro->text);
+    for (int16_t i = 1; i <= 6; ++i) shown.push_back(d.form().at(u"txtEntradaParametro", i).text());
     // The default is shown as written, "$(PRINTER)" included.
     EXPECT_EQ(shown, (std::vector<Str>{u"E", u"por defecto", u"def", u"$(PRINTER)", u"otra", u"  con blancos  "}));
 }
@@ -206,17 +235,15 @@ TEST_F(Dialogo, AceptarWritesTheShownKeysAndCollects) {
         u"S|NUM|Copias|COPIAS|COPIAS|4|Copias|1|TXT",
         u"N|TXT|Parametros|VACIA|VACIA|5|Vacía|el defecto|TXT",
     }));
-    Usuario user([](frmCargarParametros& d) {
-        ASSERT_TRUE(d.visible());
-        d.setTexto(1, u"  E  ");
-        d.setTexto(2, u"C:\\DATOS\\UNO.TXT");
-        d.setTexto(3, u"3");
-        d.setTexto(4, u"");
-        d.cmdAceptar_Click();
-        EXPECT_FALSE(d.visible());
-        EXPECT_TRUE(d.booAceptar);
-        // What the dialog itself kept.
-        EXPECT_EQ(textos(*d.colValores), (std::vector<Str>{u"  E  ", u"C:\\DATOS\\UNO.TXT", u"3", u""}));
+    Usuario user([](ui::Form& f) {
+        ASSERT_TRUE(f.visible());
+        f.at(u"txtEntradaParametro", 1).setText(u"  E  ");
+        f.at(u"txtEntradaParametro", 2).setText(u"C:\\DATOS\\UNO.TXT");
+        f.at(u"txtEntradaParametro", 3).setText(u"3");
+        f.at(u"txtEntradaParametro", 4).setText(u"");
+        // Enter presses Aceptar.
+        f.pressEnter();
+        EXPECT_FALSE(f.visible());
     });
     bool aceptado = false;
     ASSERT_TRUE(gestor->booCargarParametros(aceptado));
@@ -228,12 +255,26 @@ TEST_F(Dialogo, AceptarWritesTheShownKeysAndCollects) {
               "VACIA=\r\n[Copias]\r\nCOPIAS=3\r\n");
     // Collected from the INI as read back: trimmed, an empty answer takes
     // the default, the row-less definition its INI value or default.
-    const auto& v = *gestor->colValoresParametros();
-    EXPECT_EQ(textos(v), (std::vector<Str>{u"E", u"C:\\DATOS\\UNO.TXT", u"porque no", u"3", u"el defecto"}));
+    EXPECT_EQ(textos(*gestor->colValoresParametros()),
+              (std::vector<Str>{u"E", u"C:\\DATOS\\UNO.TXT", u"porque no", u"3", u"el defecto"}));
     EXPECT_EQ(gestor->strParametro(u"sin_fila"), u"porque no");
     Str error;
     EXPECT_TRUE(gestor->booValidarParametros(error)) << rt::toUtf8(error);
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(Dialogo, WhatTheDialogKeeps) {
+    ASSERT_TRUE(cargar({u"N|TXT|P|A|A|1|A|uno|TXT", u"N|TXT|P|B|B|2|B|dos|SFC"}));
+    auto& d = dialogo();
+    ASSERT_TRUE(d.booCrearControles());
+    d.form().at(u"txtEntradaParametro", 2).setText(u" otro ");
+    d.form().showModeless();
+    d.cmdAceptar_Click();
+    EXPECT_TRUE(d.booAceptar);
+    EXPECT_FALSE(d.form().visible());
+    EXPECT_EQ(textos(*d.colValores), (std::vector<Str>{u"uno", u" otro "}));
+    EXPECT_TRUE(d.colValores->Exists(u"b"));
+    EXPECT_TRUE(d.escriturasFallidas().empty());
 }
 
 TEST_F(Dialogo, CancelLeavesTheIniAlone) {
@@ -242,59 +283,55 @@ TEST_F(Dialogo, CancelLeavesTheIniAlone) {
     ASSERT_TRUE(cargar({u"N|TXT|Parametros|IDIOMA|IDIOMA|1|Idioma|C|TXT",
                         u"N|TXT|Parametros|DATOS|F_DATOS|2|Datos|D|SFC"}));
     gestor->strParametro(u"ANTERIOR", u"x");
-    for (const bool closeBox : {false, true}) {
-        Usuario user([closeBox](frmCargarParametros& d) {
-            d.setTexto(1, u"cambiado");
-            d.setTexto(2, u"otro");
-            if (closeBox) {
-                d.Form_Unload();
-            } else {
-                d.cmdCancelar_Click();
-            }
-            EXPECT_FALSE(d.visible());
+    for (int how = 0; how < 3; ++how) {
+        Usuario user([how](ui::Form& f) {
+            f.at(u"txtEntradaParametro", 1).setText(u"cambiado");
+            f.at(u"txtEntradaParametro", 2).setText(u"otro");
+            if (how == 0) pulsar(f, u"cmdCancelar");
+            if (how == 1) f.close();
+            // how 2: nobody answers and the show ends.
         });
         bool aceptado = true;
-        EXPECT_TRUE(gestor->booCargarParametros(aceptado));
-        EXPECT_FALSE(aceptado);
-        EXPECT_EQ(gestor->colValoresParametros()->Count(), 0);
-        EXPECT_EQ(iniBytes(), before);
+        EXPECT_TRUE(gestor->booCargarParametros(aceptado)) << how;
+        EXPECT_FALSE(aceptado) << how;
+        EXPECT_EQ(gestor->colValoresParametros()->Count(), 0) << how;
+        EXPECT_EQ(iniBytes(), before) << how;
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(Dialogo, FileButton) {
     ASSERT_TRUE(cargar({u"N|TXT|Parametros|DATOS|F_DATOS|1|Datos|DATOS.TXT|SFC"}));
-    auto& f = form();
-    ASSERT_TRUE(f.booCrearControles());
-    std::vector<std::pair<Str, Str>> asked;
-    Str answer;
-    f.setDialogoAbrir([&](const Str& filter, const Str& title) {
-        asked.emplace_back(filter, title);
-        return answer;
-    });
-    f.cmdEscogerFichero_Click(1);  // cancelled
-    EXPECT_EQ(f.filas()[0].txtEntradaParametro->text, u"DATOS.TXT");
-    answer = u"C:\\OTRO\\FICHERO.TXT";
-    f.cmdEscogerFichero_Click(1);
-    EXPECT_EQ(f.filas()[0].txtEntradaParametro->text, u"C:\\OTRO\\FICHERO.TXT");
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], (std::pair<Str, Str>{u"*.*", u"Seleccione un Archivo"}));
+    auto& d = dialogo();
+    ASSERT_TRUE(d.booCrearControles());
+    Usuario chooser;
+    chooser.forms().files = {std::nullopt, Str(u"/datos/otro fichero.txt")};
+    ui::Form& f = d.form();
+    f.click(f.at(u"cmdEscogerFichero", 1));  // cancelled
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 1).text(), u"DATOS.TXT");
+    f.click(f.at(u"cmdEscogerFichero", 1));
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 1).text(), u"/datos/otro fichero.txt");
+    ASSERT_EQ(chooser.forms().fileAsks.size(), 2u);
+    EXPECT_EQ(chooser.forms().fileAsks[0].title, u"Seleccione un Archivo");
+    EXPECT_EQ(chooser.forms().fileAsks[0].filter, u"*.*");
 
     // Focus selects the whole text.
-    f.txtEntradaParametro_GotFocus(1);
-    EXPECT_EQ(f.filas()[0].txtEntradaParametro->selStart, 0);
-    EXPECT_EQ(f.filas()[0].txtEntradaParametro->selLength, 19);
+    f.showModeless();
+    ASSERT_TRUE(f.setFocus(f.at(u"txtEntradaParametro", 1)));
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 1).selStart, 0);
+    EXPECT_EQ(f.at(u"txtEntradaParametro", 1).selLength, 23);
+    f.hide();
 }
 
 TEST_F(Dialogo, RefusedWriteFailsInsteadOfCollectingStaleValues) {
     testsupport::writeFile(ini, "[Parametros]\r\nUNO=viejo\r\nDOS=viejo\r\n");
     ASSERT_TRUE(cargar({u"N|TXT|Parametros|UNO|UNO|1|Uno|d|TXT", u"N|TXT|Parametros|DOS|DOS|2|Dos|d|TXT"}));
-    Usuario user([](frmCargarParametros& d) {
-        d.setTexto(1, u"nuevo");
-        d.setTexto(2, u"nuevo");
+    Usuario user([](ui::Form& f) {
+        f.at(u"txtEntradaParametro", 1).setText(u"nuevo");
+        f.at(u"txtEntradaParametro", 2).setText(u"nuevo");
         // The second write is refused.
         rt::faults::arm(rt::faults::Op::Rename, 61, 1);
-        d.cmdAceptar_Click();
+        pulsar(f, u"cmdAceptar");
         rt::faults::disarm();
     });
     bool aceptado = false;
@@ -312,7 +349,7 @@ TEST_F(Dialogo, RefusedWriteFailsInsteadOfCollectingStaleValues) {
 TEST_F(Dialogo, ACallEmptiesTheValuesFirst) {
     ASSERT_TRUE(cargar({u"N|TXT|Parametros|UNO|UNO|1|Uno|d|TXT"}));
     gestor->strParametro(u"OTRO", u"x");
-    Usuario user([](frmCargarParametros& d) { d.cmdAceptar_Click(); });
+    Usuario user([](ui::Form& f) { pulsar(f, u"cmdAceptar"); });
     bool aceptado = false;
     ASSERT_TRUE(gestor->booCargarParametros(aceptado));
     EXPECT_EQ(textos(*gestor->colValoresParametros()), (std::vector<Str>{u"d"}));

@@ -2,7 +2,6 @@
 // current printer as a default, and the printer test of the validation.
 #include <gtest/gtest.h>
 
-#include "MostrarDialogo.h"
 #include "clsGestorParametros.h"
 #include "frmCargarParametros.h"
 #include "params_test_util.h"
@@ -106,9 +105,10 @@ TEST_F(Impresoras, ListPrefill) {
         f.strFicheroINI = sys(ini);
         f.colPlantillaForm = gestor->colDefiniciones();
         ASSERT_TRUE(f.booCrearControles()) << c.what;
-        const auto& list = *f.filas().at(0).cboLista;
+        const ui::Control& list = f.form().at(u"cboLista", 1);
         EXPECT_EQ(list.items, (std::vector<Str>{u"Oficina", u"PDF", u"Planta 2"})) << c.what;
-        EXPECT_EQ(list.listIndex, c.selected) << c.what;
+        EXPECT_EQ(list.listIndex(), c.selected) << c.what;
+        EXPECT_EQ(list.text(), list.items[static_cast<size_t>(c.selected)]) << c.what;
     }
 }
 
@@ -118,16 +118,15 @@ TEST_F(Impresoras, CurrentPrinterAsDefaultWhenCollecting) {
         "N|TXT|P|IMPRESORA|IMPRESORA|1|Impresora|$(PRINTER)|PRI\r\n"
         "N|TXT|P|OTRA|OTRA|2|Otra| $(printer) |TXT\r\n"
         "N|TXT|P|SIN_FILA|SIN_FILA|3|Sin fila|$(PRINTER)|NADA\r\n");
-    MostrarDialogo::Mostrar previous = MostrarDialogo::instalar([](frmCargarParametros& d) {
+    Usuario user([](ui::Form& f) {
         // The text row shows its default as written.
-        EXPECT_EQ(d.filas()[1].txtEntradaParametro->text, u"$(printer)");
-        d.setListIndex(1, 1);
-        d.setTexto(2, u"");
-        d.cmdAceptar_Click();
+        EXPECT_EQ(f.at(u"txtEntradaParametro", 2).text(), u"$(printer)");
+        f.at(u"cboLista", 1).setListIndex(1);
+        f.at(u"txtEntradaParametro", 2).setText(u"");
+        pulsar(f, u"cmdAceptar");
     });
     bool aceptado = false;
     EXPECT_TRUE(gestor->booCargarParametros(aceptado));
-    MostrarDialogo::instalar(previous);
     EXPECT_EQ(testsupport::readAll(ini), "[P]\r\nIMPRESORA=PDF\r\nOTRA=\r\n");
     // The current printer is the first of the list.
     EXPECT_EQ(textos(*gestor->colValoresParametros()), (std::vector<Str>{u"PDF", u"Oficina", u"Oficina"}));
@@ -137,15 +136,14 @@ TEST_F(Impresoras, NoPrinterInstalled) {
     print::TestPrinters none(std::vector<print::TestPrinter>{});
     cargar("N|TXT|P|IMPRESORA|IMPRESORA|1|Impresora|$(PRINTER)|PRI\r\n");
     testsupport::writeFile(ini, "[P]\r\nIMPRESORA=Oficina\r\n");
-    MostrarDialogo::Mostrar previous = MostrarDialogo::instalar([](frmCargarParametros& d) {
-        const auto& list = *d.filas()[0].cboLista;
+    Usuario user([](ui::Form& f) {
+        const ui::Control& list = f.at(u"cboLista", 1);
         EXPECT_TRUE(list.items.empty());
-        EXPECT_EQ(list.listIndex, -1);
-        d.cmdAceptar_Click();
+        EXPECT_EQ(list.listIndex(), -1);
+        pulsar(f, u"cmdAceptar");
     });
     bool aceptado = false;
     EXPECT_TRUE(gestor->booCargarParametros(aceptado));
-    MostrarDialogo::instalar(previous);
     EXPECT_EQ(testsupport::readAll(ini), "[P]\r\nIMPRESORA=\r\n");
     EXPECT_EQ(textos(*gestor->colValoresParametros()), (std::vector<Str>{u""}));
     Str error;

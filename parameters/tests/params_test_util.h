@@ -36,3 +36,38 @@ inline std::vector<Str> campos(const rt::Collection& defs, int32_t position) {
 }
 
 }  // namespace paramstest
+
+#include <functional>
+#include <memory>
+
+#include "ui/forms.h"
+
+namespace paramstest {
+
+// A scripted user of the forms for the life of the object: each modal show
+// runs `acts`; file dialogs answer from forms().files.
+class Usuario {
+public:
+    explicit Usuario(std::function<void(ui::Form&)> acts = {})
+        : forms_(std::make_shared<ui::ScriptedForms>()) {
+        forms_->whileModal = [this, acts](ui::Form& f) {
+            ++shown;
+            if (acts) acts(f);
+        };
+        previous_ = ui::setFormBackend(forms_);
+    }
+    ~Usuario() { ui::setFormBackend(previous_); }
+    Usuario(const Usuario&) = delete;
+    Usuario& operator=(const Usuario&) = delete;
+
+    ui::ScriptedForms& forms() { return *forms_; }
+    int shown = 0;
+
+private:
+    std::shared_ptr<ui::ScriptedForms> forms_;
+    std::shared_ptr<ui::FormBackend> previous_;
+};
+
+inline void pulsar(ui::Form& f, const Str& button) { f.click(f.at(button)); }
+
+}  // namespace paramstest

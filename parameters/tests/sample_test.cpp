@@ -2,7 +2,6 @@
 // module's dialog mode uses it.
 #include <gtest/gtest.h>
 
-#include "MostrarDialogo.h"
 #include "clsGestorParametros.h"
 #include "params_test_util.h"
 #include "print/recording.h"
@@ -25,13 +24,12 @@ TEST(Muestra, DefinitionFileOfTheSampleFolder) {
 
     // The user accepts what the dialog shows.
     int rows = 0;
-    auto previous = MostrarDialogo::instalar([&](frmCargarParametros& d) {
-        rows = static_cast<int>(d.filas().size());
-        d.cmdAceptar_Click();
+    Usuario user([&](ui::Form& f) {
+        while (f.find(u"lblEntradaTexto", static_cast<int16_t>(rows + 1))) ++rows;
+        pulsar(f, u"cmdAceptar");
     });
     bool aceptado = false;
     EXPECT_TRUE(gestor->booCargarParametros(aceptado));
-    MostrarDialogo::instalar(previous);
     EXPECT_TRUE(aceptado);
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(testsupport::readAll(ini),

@@ -3,6 +3,8 @@
 // at the end, and the executable run without a display.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,6 +14,8 @@
 #include "print/recording.h"
 #include "rt/app.h"
 #include "run_prueba.h"
+#include "testsupport/env.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -156,6 +160,35 @@ TEST_F(Programa, DialogModeReadsTheIniTheDialogWrote) {
     EXPECT_EQ(codigos().front(), "1001");
 }
 
+TEST_F(Programa, DialogModeWithTheParameterManagerAsFarAsTheRoad) {
+    // The component's own dialog, answered by a user who presses Enter: its
+    // default button, Aceptar.  It writes KX_PAR.INI, which the run then reads.
+    auto formularios = std::make_shared<ui::ScriptedForms>();
+    formularios->whileModal = [](ui::Form& f) { f.pressEnter(); };
+    const auto anteriores = ui::setFormBackend(formularios);
+    Main_Codigo::setFabricaGestor({});
+    testsupport::ScopedDriveMap mapa(rt::fromUtf8("A=" + dir.string()));
+    prueba::fs::rename(dir / "DATOS.TXT", dir / "TRANSMIN");
+    prueba::fs::create_directory(dir / "_PRN");
+    const std::string destino = prueba::win(dir / "DEST");
+    prueba::escribir(dir / "_PRN" / "PAR_ENTRADA.TXT",
+                     "S|TXT|Parametros|FICHERODATOS|F_DATOS|1|Fichero de datos||SFC\r\n"
+                     "S|TXT|Parametros|FICHEROERRORES|F_ERRORES|2|Fichero de errores||SFC\r\n"
+                     "N|TXT|Parametros|UNIDAD|UNIDAD|3|Unidad|" + destino + "|TXT\r\n"
+                     "N|TXT|Parametros|MOSTRARVENTANA|VENTANA|4|Ventana|N|TXT\r\n");
+    correr(u"");
+    ui::setFormBackend(anteriores);
+    EXPECT_EQ(formularios->modalShown.size(), 1u);
+    ASSERT_TRUE(cajas->boxes.empty()) << rt::toUtf8(cajas->boxes[0].title) << ": " << rt::toUtf8(cajas->boxes[0].prompt);
+    const path ini = dir / "KX_PAR.INI";
+    EXPECT_EQ(clave(ini, u"FICHERODATOS"), u"A:\\TRANSMIN");
+    EXPECT_EQ(clave(ini, u"FICHEROERRORES"), programa() + u"\\KX_ERRORES.LOG");
+    EXPECT_EQ(clave(ini, u"FINPROCESO"), u"S");
+    EXPECT_EQ(clave(ini, u"CODIGOERROR"), u"0");
+    EXPECT_EQ(prueba::leer(dir / "DEST" / "TRANSMIN"), prueba::leer(PM_SAMPLES_DIR "/DATOS817.TXT"));
+    EXPECT_FALSE(prueba::fs::exists(dir / "TRANSMIN"));
+}
+
 TEST_F(Programa, IniModeNeverCallsTheManager) {
     prueba::escribir(dir / "KX.INI", lineasIni());
     correr(prueba::u16(dir / "KX.INI"));
@@ -261,7 +294,11 @@ TEST_F(Programa, TheExecutableWithoutADisplayNeverWaits) {
     for (const std::string& argumentos : {std::string(), "'" + prueba::win(dir / "KX.INI") + "'"}) {
         const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY M817_PDF='" + dir.string() + "/' M817_APP_PATH='" + dir.string() +
                                   "' timeout 60 '" TORVALEN_EXE "' " + argumentos + " </dev/null >/dev/null 2>&1";
-        EXPECT_EQ(std::system(orden.c_str()), 0) << orden;
+        // It ended by itself: not stopped by the time limit (124), nor by a
+        // signal.  Its exit code belongs to the sanitizers when they run.
+        const int estado = std::system(orden.c_str());
+        ASSERT_TRUE(WIFEXITED(estado)) << orden;
+        EXPECT_NE(WEXITSTATUS(estado), 124) << orden;
     }
     EXPECT_EQ(clave(dir / "KX.INI", u"FINPROCESO"), u"S");
 }
