@@ -1,0 +1,2 @@
+#include "ClsProcesadorImpresion.h"
+ClsProcesadorImpresion::Divisor divisorProcesadorFicheros() { return {}; }
