@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 // Under the leak checker: the font configuration Qt loads keeps its caches
-// for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// for the process's life, and so does the X platform's session bus
+// connection (windows under xvfb-run).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -29,8 +29,10 @@ M817_FUZZ_TARGET(run_ini) {
     FUZZ_CHECK(n == 0 || static_cast<size_t>(n) == keys.size());
 
     // The whole list, as the profile function gives it with room to spare.
-    std::u16string all(1 << 20, u'\0');
-    const uint32_t listed = win::GetPrivateProfileStringA(&section, nullptr, u"", all, 1 << 20, file);
+    // Nothing answered can be longer than the file: room enough.
+    const uint32_t room = static_cast<uint32_t>(bytes.size()) + 8;
+    std::u16string all(room, u'\0');
+    const uint32_t listed = win::GetPrivateProfileStringA(&section, nullptr, u"", all, room, file);
     const bool cut = listed >= 4094;  // the run's buffer ends inside the last name
     // A NUL in a key's name splits it in the list of names: such a key
     // cannot be read back by name, on the platform either.
@@ -42,8 +44,8 @@ M817_FUZZ_TARGET(run_ini) {
         const std::u16string value = FuncionesBasicas::INI_strLeerString(file, section, key, kMissing);
         if (!nul) FUZZ_CHECK(value != kMissing);
         FUZZ_CHECK(value.size() <= 254);
-        std::u16string whole(1 << 20, u'\0');
-        const uint32_t got = win::GetPrivateProfileStringA(&section, &key, kMissing, whole, 1 << 20, file);
+        std::u16string whole(room, u'\0');
+        const uint32_t got = win::GetPrivateProfileStringA(&section, &key, kMissing, whole, room, file);
         FUZZ_CHECK(value == whole.substr(0, got).substr(0, 254));
     }
     // A key that is not there answers the default given.

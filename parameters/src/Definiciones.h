@@ -24,7 +24,7 @@ enum : int32_t {
 // The definition an item of a collection of definitions holds; raises 13
 // when it holds none.
 rt::Ref<rt::Collection> definicion(const rt::Variant& item);
-// Field n of a definition (9 when it has fewer fields).
+// Field n of a definition; raises 9 past its last field.
 Str campo(const rt::Collection& def, int32_t n);
 
 }  // namespace Definiciones

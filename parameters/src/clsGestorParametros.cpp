@@ -21,7 +21,7 @@ constexpr const char16_t* kTituloParametro = u"strParametro";
 constexpr const char16_t* kTituloLng = u"lngParametro";
 constexpr const char16_t* kTituloCargarConfiguracion = u"Cargar Configuración";
 constexpr const char16_t* kTituloCargarParametros = u"Cargar Parámetros";
-constexpr const char16_t* kCampos9 = u"|";
+constexpr const char16_t* kSeparador = u"|";
 constexpr int16_t kNumCampos = 9;
 
 void caja(const rt::ErrObject& e, const char16_t* titulo) {
@@ -139,7 +139,7 @@ bool clsGestorParametros::booInicializar() {
             const Str linea = rt::LineInput(f);
             if (rt::Trim(linea).empty()) continue;
             auto def = rt::makeRef<rt::Collection>();
-            if (!FuncModuloImpresion::booFSP_COL(linea, def, kCampos9, kNumCampos)) {
+            if (!FuncModuloImpresion::booFSP_COL(linea, def, kSeparador, kNumCampos)) {
                 ok = false;
                 break;
             }

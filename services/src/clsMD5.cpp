@@ -7,6 +7,7 @@
 #include "rt/error.h"
 #include "rt/file.h"
 #include "rt/text.h"
+#include "rt/lasting.h"
 
 // The finalisation below is not RFC 1321's in every case: a content whose
 // last partial block holds 56 bytes or more, or a file whose content is a
@@ -203,7 +204,7 @@ void clsMD5::MD5Final() {
     const std::vector<uint8_t> lengthField = {uint8_t(low), uint8_t(low >> 8), uint8_t(low >> 16),
                                               uint8_t(low >> 24), 0, 0, 0, 0};
     static const std::vector<uint8_t>& padding =
-        *new std::vector<uint8_t>(kPadding.begin(), kPadding.end());
+        *rt::lasting<std::vector<uint8_t>>(kPadding.begin(), kPadding.end());
 
     const int32_t i = count_ % 64;
     if (i <= 56)

@@ -58,7 +58,9 @@ OutsideLibrary::OutsideLibrary(const char* fileName) : name_(fileName) {
         }
     }
     if (path_.empty()) rt::raise(53, u"File not found: " + rt::fromUtf8(name_));
-    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped once loaded, as the platform keeps a library by name: its
+    // own process-wide state outlives every handle to it.
+    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) rt::raise(48, u"Error in loading DLL: " + rt::fromUtf8(path_));
 }
 

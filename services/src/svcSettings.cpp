@@ -11,6 +11,7 @@
 #include "rt/error.h"
 #include "rt/text.h"
 #include "win/win.h"
+#include "rt/lasting.h"
 
 namespace svc {
 
@@ -40,7 +41,7 @@ std::u16string readDefaultKey(const std::string& path) {
     struct stat st {};
     if (!key.empty() && ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
         static std::mutex guard;
-        static auto* const warned = new std::set<std::string>();
+        static auto* const warned = rt::lasting<std::set<std::string>>();
         std::lock_guard<std::mutex> lock(guard);
         if (warned->insert(path).second)
             std::fprintf(stderr,
@@ -53,7 +54,7 @@ std::u16string readDefaultKey(const std::string& path) {
 
 const std::u16string& defaultKey() {
     // Never destroyed: an object released at exit may still seal.
-    static const std::u16string* const key = new std::u16string(readDefaultKey(settingsPath()));
+    static const std::u16string* const key = rt::lasting<std::u16string>(readDefaultKey(settingsPath()));
     return *key;
 }
 

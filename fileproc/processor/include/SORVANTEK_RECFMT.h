@@ -11,6 +11,7 @@
 
 #include "com/com.h"
 #include "rt/collection.h"
+#include "rt/number.h"
 #include "rt/variant.h"
 
 namespace SORVANTEK_RECFMT {
@@ -154,5 +155,142 @@ protected:
 inline constexpr com::Guid CLSID_clsFPFichero = com::guid("{A3AB4416-0656-495B-A350-F2B1A8EF1253}");
 inline constexpr com::Guid CLSID_clsFPFormato = com::guid("{D8A4E174-5D56-4691-8F18-C63CF47878F8}");
 inline constexpr com::Guid CLSID_clsFPCampo = com::guid("{9524C9A3-0D3F-4B64-BC5A-F363A67B7015}");
+
+
+// ---- File processor ---------------------------------------------------------
+// A set of record formats loaded from a format-definition file ("|"-separated
+// lines, the format code in column 1), and the record operations, listings
+// and reports over it.  Every member traps its failures: an information box
+// under the member's title, then its failure value.  An optional text passed
+// by reference is a pointer (null: left out).
+class _clsProcesadorFicheros : public virtual com::IUnknown {
+public:
+    using Col = rt::Ref<rt::Collection>;
+    static constexpr com::Guid IID = com::guid("{84E2A472-DB30-412C-A31B-B132E71476E5}");
+    virtual Str strSeparador() const = 0;
+    virtual void strSeparador(const Str& value) = 0;
+    // The code of the format at that 1-based position; Empty when none.
+    virtual rt::Variant strNombreFormato(int16_t p_intFormato) = 0;
+    virtual int32_t lngLongitudCampo(const Str& p_strFormato, const Str& p_strTabla, const Str& p_strCampo) = 0;
+    virtual int32_t lngContadorCampo(const Str& p_strFormato, const Str& p_strCampo) = 0;
+    virtual Str strCUR_FIC(rt::Currency p_curValor, int16_t p_intDecimal, const Str& p_strSeparadorDecimales,
+                           bool p_booConsigno) = 0;
+    virtual Str strLNG_FIC(int32_t p_lngValor) = 0;
+    virtual Str strBOO_FIC_SN(bool p_booValor) = 0;
+    virtual Str strBOO_FIC_X(bool p_booValor) = 0;
+    virtual bool booFormat_Con_Sin_Tabla(const Col& p_Datos) = 0;
+    virtual bool booGridCampos_Formato(const Str& p_strFormato, const Col& p_Lista) = 0;
+    virtual void ResumenFormatos(const Col& p_Lista) = 0;
+    virtual void InsertarCampoVacio(const Str& p_strFormato, const Str& p_strCampo) = 0;
+    virtual bool booABM_Campo(const Str& p_strFormato, const Str& p_strCampo, const Col& p_Datos,
+                              bool p_booBorrar) = 0;
+    virtual bool booFormatos_Cargar(const Str& p_strFichero) = 0;
+    virtual bool booTratarFicheroFor(const Str& p_strFichero) = 0;
+    virtual bool booFicheroFor_GuardarCambios() = 0;
+    virtual bool booFicheroFor_Guardar(const Str& p_strFichero) = 0;
+    virtual bool booFormatos_Guardar(const Str& p_strFichero) = 0;
+    virtual bool booAgregarFormato(const Str& p_strFormato) = 0;
+    virtual bool booBorrarFormato(const Str& p_strFormato) = 0;
+    virtual bool booModificarFormato(const Str& p_strViejo, const Str& p_strNuevo) = 0;
+    virtual void ColeccionFormato(const Col& p_Datos) = 0;
+    virtual void TratarFicheroDatos(const Str& p_strFichero, const Col& p_Contenedor) = 0;
+    virtual bool booDescomponerRegistroDatos(const Str& p_strRegistro, const Col& p_Datos) = 0;
+    virtual bool booFTO_COL(const Str& p_strRegistro, const Col& p_Datos) = 0;
+    virtual bool booFTO_CamposValoresCOL(const Str& p_strRegistro, const Col& p_Datos,
+                                         Str* p_strFormato = nullptr) = 0;
+    virtual bool booLstbox_Maestro_For(const Str& p_strFor, const Col& p_Maestro, const Col& p_colList) = 0;
+    virtual bool booFTO_MAO(const Str& p_strRegistro, const Col& p_Datos, Str& p_strFormato) = 0;
+    virtual bool booFTO_MAC(const Str& p_strRegistro, const Col& p_Datos, Str& p_strFormato) = 0;
+    virtual bool booFTO_MAP(const Str& p_strRegistro, const Col& p_Datos) = 0;
+    virtual bool booVerificarRegistro(const Str& p_strRegistro, const Col& p_Errores) = 0;
+    virtual bool booVerificarRegistro_Extendida(const Str& p_strRegistro, const Col& p_Errores,
+                                                Str& p_strFormato) = 0;
+    virtual Str strFTO_ExtraerCampo(const Str& p_strRegistro, const Str& p_strNombre, const Str& p_strTabla,
+                                    int16_t p_intNumFila, Str* p_strFormato = nullptr) = 0;
+    virtual bool booFTO_AsignarValor(Str& p_strRegistro, const Str& p_strValor, const Str& p_strNombreCampo,
+                                     const Str& p_strTabla, int16_t p_intNumFila, Str* p_strFormato = nullptr) = 0;
+    virtual int32_t lngNumFilasTabla(const Str& p_strFormato, const Str& p_strTabla) = 0;
+    virtual int32_t lngFTO_ExtraerCampo(const Str& p_strRegistro, const Str& p_strNombre, const Str& p_strTabla,
+                                        int16_t p_intNumFila) = 0;
+    virtual bool booFTO_ExtraerCampo(const Str& p_strRegistro, const Str& p_strNombre, const Str& p_strTabla,
+                                     int16_t p_intNumFila) = 0;
+    // p_booImporte not zero: the field holds hundredths.
+    virtual rt::Currency curFTO_ExtraerCampo(const Str& p_strRegistro, const Str& p_strNombre,
+                                             const Str& p_strTabla, int16_t p_intNumFila,
+                                             rt::Currency p_booImporte) = 0;
+    // Digits alone hold thousandths; a text with "." or "," reads as written.
+    virtual rt::Currency curFTO_ExtraerCampoDecimal(const Str& p_strRegistro, const Str& p_strNombre,
+                                                    const Str& p_strTabla, int16_t p_intNumFila) = 0;
+    virtual bool booFTO_Validar(const Str& p_strRegistro, const Col& p_Errores) = 0;
+    virtual Str strFormato(const Str& p_strReg) = 0;
+    virtual Str strCorregirErroresFormato(const Str& p_strRegistro, const Str& p_strFormato,
+                                          const Col& p_colModificaciones) = 0;
+    virtual bool booFTO_Validar_Extendida(const Str& p_strRegistro, const Col& p_Errores, Str& p_strFormato) = 0;
+    virtual bool booFTO_VerificarRegistro(const Str& p_strRegistro, const Col& p_Errores,
+                                          const Str& p_strFormato) = 0;
+    virtual Str strGenerarRegistro(const Str& p_strRegistro, const Col& p_Datos) = 0;
+    virtual Str strGenerarRegistroValDefecto(const Str& p_strTipo) = 0;
+    virtual Str strMAVAC_FTO(const Str& p_strTipo) = 0;
+    virtual Str strMAO_FTO(const Str& p_strTipo, const Col& p_Datos) = 0;
+    virtual Str strMAC_FTO(const Str& p_strTipo, const Col& p_Datos) = 0;
+    virtual Str strCOL_FTO(const Str& p_strTipo, const Col& p_Datos) = 0;
+    virtual bool booDescomponerRegistro(const Str& p_strRegistro, const Col& p_Datos, const Str& p_strSeparador,
+                                        int16_t p_intCampos) = 0;
+    virtual bool booFSP_COL(const Str& p_strRegistro, const Col& p_Datos, const Str& p_strSeparador,
+                            int16_t p_intCampos) = 0;
+    virtual bool booFormato_A_Impresora(const Str& p_strFormato) = 0;
+    virtual bool booFormato_A_Fichero(const Str& p_strFormato, const Str& p_strFichero) = 0;
+    virtual bool booGenerarImpreso(const Col& p_Datos, bool p_booFinalizarImpreso) = 0;
+    virtual bool booCOL_IMP(const Col& p_Datos, bool p_booFinalizarImpreso) = 0;
+    virtual bool booGenerarFichero(const Str& p_strFichero, const Col& p_Datos) = 0;
+    virtual bool booCOL_FTX(const Str& p_strFichero, const Col& p_Datos, bool p_booSinSaltoL = false) = 0;
+    virtual void ListaTiposDeCampo(const Col& p_Col) = 0;
+    virtual bool booValidarCampo(const Col& p_Datos, const Col& p_Errores, const Str& p_strCampo) = 0;
+    // Always Empty.
+    virtual rt::Variant ObtenerDatosFormato(const Str& p_strFormato, const Col& p_Datos) = 0;
+    // The live set: the formats keyed by code, in load order.
+    virtual Col colFormatos() const = 0;
+
+protected:
+    ~_clsProcesadorFicheros() override = default;
+};
+
+inline constexpr com::Guid CLSID_clsProcesadorFicheros = com::guid("{4F1DDE47-85E0-4DAC-BF9D-77393BF77EE1}");
+
+// ---- Correction report ------------------------------------------------------
+// A note of the correction report: each public variable is a property get
+// followed by its let.
+class _clsInformeNota : public virtual com::IUnknown {
+public:
+    static constexpr com::Guid IID = com::guid("{46F18EDE-0472-4DB5-BEA3-910CAD065372}");
+    virtual std::u16string strFormato() const = 0;
+    virtual void strFormato(const std::u16string& value) = 0;
+    virtual std::u16string strCampo() const = 0;
+    virtual void strCampo(const std::u16string& value) = 0;
+    virtual std::u16string strDescripcionCampo() const = 0;
+    virtual void strDescripcionCampo(const std::u16string& value) = 0;
+    virtual int32_t lngContador() const = 0;
+    virtual void lngContador(int32_t value) = 0;
+    virtual int32_t lngFila() const = 0;
+    virtual void lngFila(int32_t value) = 0;
+    virtual std::u16string strValor() const = 0;
+    virtual void strValor(const std::u16string& value) = 0;
+    // 1 mandatory value missing, 2 wrong content, 3 wrong prefix or suffix.
+    virtual int32_t lngError() const = 0;
+    virtual void lngError(int32_t value) = 0;
+    virtual std::u16string strDesCas() const = 0;
+    virtual void strDesCas(const std::u16string& value) = 0;
+    virtual std::u16string strDesEus() const = 0;
+    virtual void strDesEus(const std::u16string& value) = 0;
+    virtual bool booCorregido() const = 0;
+    virtual void booCorregido(bool value) = 0;
+    virtual std::u16string strValorCorregido() const = 0;
+    virtual void strValorCorregido(const std::u16string& value) = 0;
+
+protected:
+    ~_clsInformeNota() override = default;
+};
+
+inline constexpr com::Guid CLSID_clsInformeNota = com::guid("{CA430B0F-9BBA-4BA2-9230-0C7423DD18CB}");
 
 }  // namespace SORVANTEK_RECFMT

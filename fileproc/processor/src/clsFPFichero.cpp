@@ -1,8 +1,11 @@
 #include "clsFPFichero.h"
 
+#include <vector>
+
 #include "clsFPCampo.h"
 #include "clsFPFormato.h"
 #include "fp_comun.h"
+#include "recfmt/ClsFormato.h"
 #include "recfmt/ZEV_FINI.h"
 #include "rt/number.h"
 #include "rt/text.h"
@@ -251,11 +254,83 @@ void clsFPFichero::ObtenerDatosFormato(const Str& p_strFormato, const rt::Ref<rt
         caja(u"Obtener datos Formato"));
 }
 
-bool clsFPFichero::booImportarFormato(const rt::Ref<SORVANTEK_RECFMT::_clsProcesadorFicheros>&,
-                                      const rt::Ref<rt::Collection>&) {
-    // Pending the file processor's formats.
-    ui::MsgBox(rt::standardDescription(445), ui::vbInformation, u"Importar Formato");
-    return false;
+namespace {
+
+// The custom type of a field type code: only "NUM" and "CENT" are digits.
+Str tipoImportado(const Str& tipo, const Str& formato, const Str& campo) {
+    if (tipo == u"NUM" || tipo == u"CENT") return u"NUM";
+    if (tipo == u"TXT") return u"TXT";
+    ui::MsgBox(u"Campo de tipo no convertible '" + tipo + u"' , se asume TEXTO.\r\n Formato: " + formato +
+               u"\r\n Campo: " + campo);
+    return u"TXT";
+}
+
+}  // namespace
+
+bool clsFPFichero::booImportarFormato(const rt::Ref<SORVANTEK_RECFMT::_clsProcesadorFicheros>& p_ProcesadorFicheros,
+                                      const rt::Ref<rt::Collection>& p_colFormatos) {
+    return rt::trapLeave(
+        false,
+        [&] {
+            if (!p_ProcesadorFicheros || !m_colFormatos) rt::raise(91);
+            const rt::Ref<rt::Collection> origen = p_ProcesadorFicheros->colFormatos();
+            if (!origen) rt::raise(91);
+            // Positions or names in the caller's order, else every format
+            // from the last to the first.
+            std::vector<rt::Variant> elegidos;
+            if (p_colFormatos) {
+                for (int32_t i = 1, n = p_colFormatos->Count(); i <= n; ++i) elegidos.push_back(p_colFormatos->Item(i));
+            } else {
+                for (int32_t i = origen->Count(); i >= 1; --i) elegidos.emplace_back(i);
+            }
+            bool ok = true;
+            for (const rt::Variant& cual : elegidos) {
+                const bool paso = rt::resume([&] {
+                    auto f = origen->Item(cual).objectAs<ClsFormato>();
+                    if (!f) rt::raise(91);
+                    if (f->booTieneTabla()) {
+                        ui::MsgBox(u"No se puede importar el formato '" + f->strNombre() + u"' ya que contiene tablas.");
+                        return;
+                    }
+                    auto nuevo = rt::makeRef<clsFPFormato>();
+                    nuevo->strNombre(f->strNombre());
+                    nuevo->strDescripcionCAS(Str());
+                    nuevo->strDescripcionEUS(Str());
+                    const rt::Ref<rt::Collection> items = f->colCampos();
+                    const rt::Ref<rt::Collection> campos = nuevo->colCampos();
+                    for (int32_t i = 1, n = items->Count(); i <= n; ++i) {
+                        auto c = items->Item(i).objectAs<ClsCampo>();
+                        if (!c) continue;
+                        auto campo = rt::makeRef<clsFPCampo>();
+                        campo->strNombre(c->strNombreCampo());
+                        campo->booClave(c->booDefineTipo());
+                        campo->booObligatorio(c->booObligatorio());
+                        campo->lnglongitud(c->lngLongRealCampo());
+                        campo->lngPosicionInicial(c->lngPosicionInicial(1));
+                        campo->strDescripcionCAS(c->strCampoDescripcion());
+                        campo->strDescripcionEUS(u"@");
+                        campo->booModificable(!c->booDefineTipo());
+                        campo->booImportable(c->booImportable());
+                        campo->strValorDefecto(c->strCampoCiego());
+                        campo->strTag(Str());
+                        campo->strTipo(tipoImportado(c->strTipoCampo(), f->strNombre(), c->strNombreCampo()));
+                        campo->lngContador(c->lngContador());
+                        if (!rt::resume([&] { campos->Add(rt::Variant(rt::Ref<_clsFPCampo>(campo)), campo->strNombre()); })) {
+                            ui::MsgBox(rt::Err().Description, ui::vbInformation, u"Importar Formato");
+                            ok = false;
+                        }
+                    }
+                    nuevo->GenerarDatosCalculados();
+                    m_colFormatos->Add(rt::Variant(rt::Ref<Formato>(nuevo)), nuevo->strNombre());
+                });
+                if (!paso) {
+                    ui::MsgBox(rt::Err().Description, ui::vbInformation, u"Importar Formato");
+                    ok = false;
+                }
+            }
+            return ok;
+        },
+        [](const rt::ErrObject& e) { ui::MsgBox(e.Description, ui::vbInformation, u"Importar Formato"); });
 }
 
 }  // namespace recfmt

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rt/error.h"
+#include "rt/lasting.h"
 
 namespace valcore::faults {
 
@@ -14,7 +15,7 @@ struct Armed {
     int32_t times;
 };
 std::vector<Armed>& armed() {
-    static auto* const list = new std::vector<Armed>();
+    static auto* const list = rt::lasting<std::vector<Armed>>();
     return *list;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "com/registry.h"
 #include "rt/error.h"
+#include "rt/lasting.h"
 
 namespace com {
 
@@ -18,7 +19,7 @@ using ServerFn = HRESULT (*)();
 // Libraries stay loaded for the life of the process: objects and class
 // objects may outlive any one creation, and their code must stay mapped.
 void* loadLibrary(const std::string& path, std::string* failure) {
-    static auto& handles = *new std::unordered_map<std::string, void*>();
+    static auto& handles = *rt::lasting<std::unordered_map<std::string, void*>>();
     if (auto it = handles.find(path); it != handles.end()) return it->second;
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

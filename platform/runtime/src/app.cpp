@@ -1,4 +1,5 @@
 #include "rt/app.h"
+#include "rt/lasting.h"
 
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ struct Settings {
 // Never destroyed, like every process-wide object of the runtime: a caller's
 // global released at exit may still reach it.
 Settings& settings() {
-    static Settings* const s = new Settings();
+    static Settings* const s = rt::lasting<Settings>();
     return *s;
 }
 

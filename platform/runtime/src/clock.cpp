@@ -7,6 +7,7 @@
 #include <random>
 
 #include "rt/error.h"
+#include "rt/lasting.h"
 
 namespace rt {
 
@@ -80,7 +81,7 @@ Date hostClock() {
 
 // Never destroyed: a caller's global released at exit may still read it.
 ClockSource& clockSource() {
-    static ClockSource* const source = new ClockSource();
+    static ClockSource* const source = lasting<ClockSource>();
     return *source;
 }
 
@@ -107,7 +108,7 @@ std::mt19937_64& generator() {
 }
 
 RandomSource& randomSource() {
-    static RandomSource* const source = new RandomSource();
+    static RandomSource* const source = lasting<RandomSource>();
     return *source;
 }
 

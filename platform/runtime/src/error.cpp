@@ -3,6 +3,7 @@
 #include <new>
 
 #include "rt/text.h"
+#include "rt/lasting.h"
 
 namespace rt {
 
@@ -93,7 +94,7 @@ struct ThreadError {
 thread_local bool ThreadError::gone = false;
 
 ErrObject& afterThreadEnd() {
-    static ErrObject* const late = new ErrObject();
+    static ErrObject* const late = lasting<ErrObject>();
     return *late;
 }
 

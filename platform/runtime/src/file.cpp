@@ -13,6 +13,7 @@
 #include "rt/error.h"
 #include "rt/faults.h"
 #include "rt/path.h"
+#include "rt/lasting.h"
 
 namespace rt {
 
@@ -55,7 +56,7 @@ using FileTable = std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>;
 // Never destroyed: a caller's global released at exit may still close its
 // files.
 FileTable& fileTable() {
-    static FileTable* const files = new FileTable();
+    static FileTable* const files = lasting<FileTable>();
     return *files;
 }
 

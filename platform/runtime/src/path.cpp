@@ -11,6 +11,7 @@
 
 #include "rt/error.h"
 #include "rt/text.h"
+#include "rt/lasting.h"
 
 namespace rt {
 
@@ -18,15 +19,24 @@ namespace {
 
 std::mutex overrideMutex;
 // Never destroyed: paths may be resolved from a global released at exit.
+// Made by the first override and never destroyed: paths may be resolved
+// from a global released at exit.  Nothing is made while no override is set,
+// so a library that is unloaded leaves nothing behind.
+std::optional<std::u16string>*& overrideSlot() {
+    static std::optional<std::u16string>* slot = nullptr;
+    return slot;
+}
+
 std::optional<std::u16string>& driveOverride() {
-    static auto* const map = new std::optional<std::u16string>();
-    return *map;
+    auto*& slot = overrideSlot();
+    if (!slot) slot = lasting<std::optional<std::u16string>>();
+    return *slot;
 }
 
 std::u16string currentDriveMap() {
     {
         std::lock_guard<std::mutex> lock(overrideMutex);
-        if (driveOverride()) return *driveOverride();
+        if (overrideSlot() && *overrideSlot()) return **overrideSlot();
     }
     // Read on every call: the setting is short and may change between runs
     // of a test.
@@ -199,9 +209,9 @@ std::vector<std::pair<char16_t, std::string>> mappedDrives() {
 
 void setDriveMap(std::u16string_view map) {
     std::lock_guard<std::mutex> lock(overrideMutex);
-    if (map.empty())
-        driveOverride().reset();
-    else
+    if (map.empty()) {
+        if (overrideSlot()) overrideSlot()->reset();
+    } else
         driveOverride() = std::u16string(map);
 }
 

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 #include "rt/text.h"
 #include "ui/msgbox.h"
@@ -54,7 +55,12 @@ int32_t QtBackend::show(const Str& prompt, int32_t style, const Str& title) {
     const std::vector<Button> buttons = buttonsOf(style);
     const int32_t def = defaultAnswer(style);
 
-    QMessageBox box(iconOf(style), toQt(title), toQt(prompt));
+    // Owned by the window in front, and above a window kept on top, so the
+    // box is never hidden behind the program's own windows.
+    QMessageBox box(iconOf(style), toQt(title), toQt(prompt), QMessageBox::NoButton, QApplication::activeWindow());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QMessageBox::StandardButtons set;
     for (const Button& b : buttons) set |= b.qt;
     box.setStandardButtons(set);

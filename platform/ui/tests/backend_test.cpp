@@ -28,7 +28,8 @@ protected:
     void TearDown() override {
         if (setTitle) setTitle(u"");
         rt::App::setTitle(u"");
-        if (handle) dlclose(handle);
+        // Left loaded, as servers are: its runtime's process-wide objects
+        // live until the process ends.
     }
     void* handle = nullptr;
     int32_t (*box)(const char16_t*, int32_t) = nullptr;

@@ -24,6 +24,7 @@
 
 #include "sample_form.h"
 #include "ui/forms.h"
+#include "ui/msgbox.h"
 #include "ui/qtapp.h"
 #include "ui/qtforms.h"
 
@@ -199,7 +200,11 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
                         filters = fd->nameFilters().join(QLatin1Char('|'));
                     }
                     if (accept && *tries < 200) {
+                        // Typed as a user would: selectFile() leaves a
+                        // name field that has the focus alone.
                         fd->selectFile(chosen);
+                        if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                            name->setText(chosen);
                         static_cast<QDialog*>(fd)->accept();
                     } else {
                         fd->reject();
@@ -269,6 +274,30 @@ TEST_F(QtFormsTest, AModelessFormRedrawsAtRefreshAndTakesClicksAtDoEvents) {
     EXPECT_EQ(clicks, 1);
     f.hide();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtFormsTest, ABoxRaisedUnderATopMostWindowIsKeptAboveIt) {
+    Form f;
+    f.caption = u"Proceso";
+    f.setInnerSize(4935, 1770);
+    f.topMost = true;
+    f.showModeless();
+    bool onTop = false, seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer.stop();
+            seen = true;
+            onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    timer.start();
+    EXPECT_EQ(QtBackend().show(u"\u00BFCancelar?", vbYesNo + vbQuestion, u"Proceso"), vbNo);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(onTop);
+    f.hide();
 }
 
 TEST_F(QtFormsTest, TheWaitPointerCoversTheProcessUntilReset) {

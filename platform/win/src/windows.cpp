@@ -6,6 +6,7 @@
 #include "detail.h"
 #include "rt/text.h"
 #include "win/win.h"
+#include "rt/lasting.h"
 
 namespace win {
 
@@ -24,7 +25,7 @@ public:
 
 std::shared_ptr<WindowSystem>& current() {
     // Never destroyed: a global released at exit may still ask.
-    static auto* const backend = new std::shared_ptr<WindowSystem>(std::make_shared<NoWindows>());
+    static auto* const backend = rt::lasting<std::shared_ptr<WindowSystem>>(std::make_shared<NoWindows>());
     return *backend;
 }
 

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../../data/tests/pdf_prueba.h"
 #include "Imprimir.h"
 #include "clsImpresora.h"
 #include "print/recording.h"
@@ -163,8 +164,12 @@ protected:
 };
 
 TEST_F(Impresion, OfficialRunPrintsCoversEachCopyKindAndItsBarcodePages) {
+    auto generador = rt::makeRef<camino::PdfPrueba>();
+    control().objPDF(generador);
     retornoConPresentador();
     imprimirConPresentador();
+    // the block images go at the end of the job
+    EXPECT_EQ(generador->borrados, 1);
     const std::vector<Pagina> ps = paginasImpresas();
     // covers, kind 0 with its barcode page, two copies of kind 1 without,
     // kind 2 with its barcode page
@@ -305,9 +310,15 @@ TEST_F(ImpresionCancelada, CancelDuringTheFirstKindEndsTheJobAfterIt) {
     ventana->booActivo(true);
     ventana->Mostrar();
     cajas->answers.push_back(ui::vbYes);
+    auto generador = rt::makeRef<camino::PdfPrueba>();
+    control().objPDF(generador);
     retornoConPresentador();
     imprimirConPresentador();
     EXPECT_EQ(estado->clics, 0);
+    // the block images stay until the end of the return, which deletes them
+    EXPECT_EQ(generador->borrados, 0);
+    control().Declaracion_Terminar();
+    EXPECT_EQ(generador->borrados, 1);
     ASSERT_EQ(cajas->boxes.size(), 1u);
     EXPECT_EQ(cajas->boxes[0].style & 0xF, ui::vbYesNo);
     EXPECT_TRUE(control().booProceso_Cancelado());
@@ -438,6 +449,24 @@ TEST_F(Impresion, MissingBackgroundIsOneReportAndThePageStillPrints) {
     EXPECT_TRUE(ps[2].tiene("SUJETO PASIVO UNO"));
     ASSERT_EQ(cajas->boxes.size(), 1u);
     EXPECT_EQ(cajas->boxes[0].title, u"[IMPGEN10]Imprimir_Documento");
+    EXPECT_EQ(registros(u"G3"), 1);
+}
+
+TEST_F(Impresion, ContinuationPageWithoutItsBackgroundStillCarriesTheBlock) {
+    carpetaPaginas(kPagina02);
+    fs::remove(dir / "_IMP" / "KX81702.WMF");
+    retornoConPresentador();
+    control().booOficial(false);
+    poner(modelo, u"REF_CATASTRAL_URB", u"URB0");
+    modelo->intNumUrbanos(1);
+    imprimirConPresentador();
+    const std::vector<Pagina> ps = paginasImpresas();
+    EXPECT_EQ(fondos(ps), (std::vector<std::string>{"KX81705.WMF", "KX81704.WMF", "KX81701.WMF", "", "KX81703.WMF"}));
+    ASSERT_EQ(ps.size(), 5u);
+    EXPECT_TRUE(ps[3].tiene("URB0"));
+    EXPECT_TRUE(ps[3].tiene("-2"));
+    ASSERT_EQ(cajas->boxes.size(), 1u);
+    EXPECT_EQ(cajas->boxes[0].title, u"[IMPGEN10]Imprimir_Urbanas");
     EXPECT_EQ(registros(u"G3"), 1);
 }
 

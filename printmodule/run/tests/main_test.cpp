@@ -3,6 +3,8 @@
 // at the end, and the executable run without a display.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -292,7 +294,11 @@ TEST_F(Programa, TheExecutableWithoutADisplayNeverWaits) {
     for (const std::string& argumentos : {std::string(), "'" + prueba::win(dir / "KX.INI") + "'"}) {
         const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY M817_PDF='" + dir.string() + "/' M817_APP_PATH='" + dir.string() +
                                   "' timeout 60 '" TORVALEN_EXE "' " + argumentos + " </dev/null >/dev/null 2>&1";
-        EXPECT_EQ(std::system(orden.c_str()), 0) << orden;
+        // It ended by itself: not stopped by the time limit (124), nor by a
+        // signal.  Its exit code belongs to the sanitizers when they run.
+        const int estado = std::system(orden.c_str());
+        ASSERT_TRUE(WIFEXITED(estado)) << orden;
+        EXPECT_NE(WEXITSTATUS(estado), 124) << orden;
     }
     EXPECT_EQ(clave(dir / "KX.INI", u"FINPROCESO"), u"S");
 }

@@ -9,13 +9,18 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <set>
 
+#include "FuncionesBasicas.h"
+#include "Main_Codigo.h"
 #include "Vistas.h"
+#include "print/recording.h"
+#include "rt/app.h"
 #include "clsFicherosSalida.h"
 #include "run_prueba.h"
 #include "testsupport/env.h"
@@ -161,6 +166,61 @@ TEST_F(VistaProceso, TheDestinationDialogAsAUserAnswersIt) {
     EXPECT_FALSE(s.booMostrar(n, u""));
     EXPECT_FALSE(s.BooAceptar);
     EXPECT_TRUE(prueba::fs::exists(dir / "DATOS.TXT"));
+}
+
+// Dialog mode with the parameter manager's own dialog drawn offscreen and
+// answered from the event loop by a timer, as a user would: KX_PAR.INI is
+// written by the dialog and read as the run INI, and the run goes on.
+TEST_F(VistaProceso, DialogModeAnsweredByATimerOffscreen) {
+    print::TestPrinters impresoras;
+    Main_Codigo::setFabricaGestor({});
+    for (const char* carpeta : {"_TAB", "_IMP"}) {
+        prueba::fs::create_directory(dir / carpeta);
+        for (const auto& e : prueba::fs::directory_iterator(prueba::fs::path(PM_SAMPLES_DIR) / carpeta))
+            prueba::fs::copy_file(e.path(), dir / carpeta / e.path().filename());
+    }
+    prueba::fs::create_directory(dir / "DEST");
+    prueba::fs::create_directory(dir / "_PRN");
+    // The data file the dialog offers: TRANSMIN on drive A:.
+    testsupport::ScopedDriveMap mapa(rt::fromUtf8("A=" + dir.string()));
+    prueba::escribir(dir / "TRANSMIN", prueba::leer(PM_SAMPLES_DIR "/DATOS817.TXT"));
+    prueba::escribir(dir / "_PRN" / "PAR_ENTRADA.TXT",
+                     "S|TXT|Parametros|FICHERODATOS|F_DATOS|1|Fichero de datos||SFC\r\n"
+                     "S|TXT|Parametros|FICHEROERRORES|F_ERRORES|2|Fichero de errores||SFC\r\n"
+                     "N|TXT|Parametros|UNIDAD|UNIDAD|3|Unidad|" + prueba::win(dir / "DEST") + "|TXT\r\n");
+    // The user accepts what the dialog offers.
+    bool respondido = false;
+    auto* reloj = new QTimer;
+    reloj->setInterval(20);
+    int vueltas = 0;
+    QObject::connect(reloj, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!(w && w->isVisible()) && ++vueltas < 250) return;
+        reloj->stop();
+        reloj->deleteLater();
+        if (!w) return;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QStringLiteral("Aceptar")) {
+                respondido = true;
+                b->click();
+                return;
+            }
+        w->close();
+    });
+    reloj->start();
+    rt::setCommand(Str());
+    Main_Codigo::Main();
+    rt::setCommand(std::nullopt);
+    EXPECT_TRUE(respondido);
+    const prueba::fs::path ini = dir / "KX_PAR.INI";
+    const auto clave = [&](const Str& k) {
+        return FuncionesBasicas::INI_strLeerString(prueba::u16(ini), u"Parametros", k, u"(nada)");
+    };
+    EXPECT_EQ(clave(u"FICHERODATOS"), u"A:\\TRANSMIN");
+    EXPECT_EQ(clave(u"UNIDAD"), rt::fromUtf8(prueba::win(dir / "DEST")));
+    EXPECT_EQ(clave(u"FINPROCESO"), u"S");
+    EXPECT_EQ(clave(u"CODIGOERROR"), u"0");
+    EXPECT_EQ(prueba::leer(dir / "DEST" / "TRANSMIN"), prueba::leer(PM_SAMPLES_DIR "/DATOS817.TXT"));
 }
 
 // Under xvfb-run (see CMakeLists.txt) the window is drawn on a real X server

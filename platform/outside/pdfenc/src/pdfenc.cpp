@@ -116,10 +116,20 @@ struct Library {
     }
 };
 
+Library* gLibrary = nullptr;
+
 Library& lib() {
-    // Never destroyed: a caller may release its handles at exit.
-    static Library* const instance = new Library();
+    // Not a static object: a caller may release its handles at exit, after
+    // the static objects are gone.
+    static Library* const instance = gLibrary = new Library();
     return *instance;
+}
+
+// Runs when the library is unloaded, after which nothing can call it, and
+// at exit only once every caller's static objects are gone.
+__attribute__((destructor)) void freeLibrary() {
+    delete gLibrary;
+    gLibrary = nullptr;
 }
 
 // The system hands over Windows-1252 texts in Windows form.

@@ -155,11 +155,34 @@ private:
 };
 
 // Bytes of one block when nothing compacts better than bytes (five codewords
-// for six bytes) after the error correction and the sequence's control
+// for six bytes), after the error correction and the sequence's control
 // block: about what compressed data fit.
 size_t byteCapacity(const Geometry& g) {
-    const long words = static_cast<long>(g.rows) * g.columns - (2L << g.eccLevel) - 33;
+    const long words = static_cast<long>(g.rows) * g.columns - (2L << g.eccLevel) - 12;
     return words < 1 ? 1 : static_cast<size_t>(words) * 6 / 5;
+}
+
+bool textCompactible(uint8_t c) { return (c >= 32 && c <= 126) || c == 9 || c == 10 || c == 13; }
+
+// The bytes a block most likely holds of `rest`: the byte capacity less
+// about four bytes for each run of five or more characters that the text
+// compaction takes, where the encoder switches compaction and back.  On
+// compressed data this comes within a few bytes of the truth.
+size_t capacityEstimate(std::span<const uint8_t> rest, const Geometry& g) {
+    const size_t plain = byteCapacity(g);
+    const size_t window = std::min(rest.size(), plain);
+    size_t runs = 0, run = 0;
+    for (size_t i = 0; i < window; ++i) {
+        if (textCompactible(rest[i])) {
+            ++run;
+        } else {
+            if (run >= 5) ++runs;
+            run = 0;
+        }
+    }
+    if (run >= 5) ++runs;
+    const size_t cost = runs * 33 / 8;
+    return plain > cost + 1 ? plain - cost : 1;
 }
 
 // Blocks the rest of the data is likely to take at `perBlock` bytes each.
@@ -233,9 +256,8 @@ Status splitInput(std::span<const uint8_t> data, const Geometry& g, bool macro, 
         size_t perBlock = byteCapacity(g);
         size_t foreseen = std::max<size_t>(2, blocksFor(data.size(), perBlock));
         size_t offset = 0;
-        // Where the next block most likely ends: a little past the last one.
-        constexpr size_t kMargin = 6;
-        size_t hint = std::min(maxPerBlock, perBlock + kMargin);
+        // Each search starts a little past where the block most likely ends.
+        constexpr size_t kMargin = 4;
         for (;;) {
             const size_t index = split.blocks.size() + 1;
             if (index > kMaxBlocks) return Status::TooManyBlocks;
@@ -258,13 +280,12 @@ Status splitInput(std::span<const uint8_t> data, const Geometry& g, bool macro, 
             // the terminator.
             const size_t cap = std::min(rest.size() - 1, maxPerBlock);
             BlockSearch search(rest, g, middle);
-            const size_t n = cap == 0 ? 0 : search.longest(cap, hint);
+            const size_t n = cap == 0 ? 0 : search.longest(cap, capacityEstimate(rest, g) + kMargin);
             if (n == 0) return Status::DoesNotFit;
             split.blocks.push_back({offset, n});
             split.images.push_back(search.take());
             countUsed.push_back(static_cast<size_t>(middle.count));
             offset += n;
-            hint = std::min(maxPerBlock, n + kMargin);
             perBlock = offset / index;
             foreseen = index + std::max<size_t>(1, blocksFor(data.size() - offset, perBlock));
         }

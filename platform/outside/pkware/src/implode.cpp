@@ -29,6 +29,9 @@ constexpr unsigned kNiceLength = 12;
 // The parse is closed at least this often so its arrays stay small.
 constexpr unsigned kBlock = 4096;
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+// Below this the hash tables stay small enough to sit in the cache and to
+// clear in no time: a content file is compressed on every barcode.
+constexpr size_t kLargeInput = size_t{1} << 20;
 
 class BitWriter {
 public:
@@ -88,7 +91,7 @@ public:
           ascii_(ascii),
           dictBits_(dictBits),
           dictSize_(1u << (dictBits + 6)),
-          hashBits_(tableBitsFor(data.size() / 2, 15)),
+          hashBits_(tableBitsFor(data.size() / 2, data.size() < kLargeInput ? 13 : 15)),
           windowMask_((uint32_t{1} << tableBitsFor(data.size(), 12)) - 1),
           pairs_(new uint32_t[size_t{1} << hashBits_]()),
           shortHead_(new uint32_t[size_t{1} << hashBits_]()),

@@ -52,8 +52,7 @@ struct OpenFile {
 // Shared so that a close racing a compression leaves the descriptor valid
 // until the compression is done with it.
 std::mutex gMutex;
-// Never destroyed: a caller may close its handles at exit.
-std::map<int32_t, std::shared_ptr<OpenFile>>& gFiles = *new std::map<int32_t, std::shared_ptr<OpenFile>>();
+std::map<int32_t, std::shared_ptr<OpenFile>> gFiles;
 int32_t gNext = 1;
 
 int32_t addFile(std::shared_ptr<OpenFile> file) {

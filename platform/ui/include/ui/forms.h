@@ -184,12 +184,14 @@ public:
     Picture icon;
 
     // Adds a control, last in the tab order; the first of a name with
-    // index >= 0 starts an array.  A name and index already
-    // there raises the runtime's error 360.
+    // index >= 0 starts an array.  A name and index already there raises
+    // the runtime's error 360.  Names compare without case.
     Control& add(ControlKind kind, const Str& name, int16_t index = -1);
     // Makes element `index` of an array from its element 0 (error 340
-    // without a template, 360 when the element exists): a hidden copy, last
-    // in the tab order, without the template's handlers' state.
+    // without a template, 360 when the element exists): a hidden copy of
+    // its place, size, container, caption, tag, style, font, colours,
+    // pointer and picture, last in the tab order.  Handlers, list entries
+    // and text are not copied.
     Control& load(const Str& name, int16_t index);
     // Removes an element made by load (never the template).
     void unload(const Str& name, int16_t index);

@@ -120,6 +120,7 @@ protected:
             fs::copy(e.path(), dir.path() / e.path().filename(), fs::copy_options::recursive);
         }
         fs::create_directories(destino());
+        fs::permissions(dir.path() / "svc" / "TORVALEN_SVC.ini", fs::perms::owner_read | fs::perms::owner_write);
         fs::create_directories(temporal());
         fs::create_directories(dir.path() / "run");
         fs::permissions(dir.path() / "run", fs::perms::owner_all);

@@ -1,0 +1,1 @@
+m817_fuzz_target(format_definition SOURCES targets/format_definition.cpp LIBS recfmt_classes NEEDS recfmt_classes)
