@@ -1,2 +1,0 @@
-#include "ClsProcesadorImpresion.h"
-ClsProcesadorImpresion::Divisor divisorProcesadorFicheros() { return {}; }
