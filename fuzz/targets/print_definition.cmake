@@ -1,0 +1,1 @@
+m817_fuzz_target(print_definition SOURCES targets/print_definition.cpp LIBS printproc_classes fsp_col NEEDS printproc_classes)
