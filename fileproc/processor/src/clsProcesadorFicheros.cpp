@@ -646,7 +646,8 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Str& p_strFichero, const Co
                 // The listing ends at the first line no format knows; the
                 // caller is told, so a short listing is not taken as whole.
                 cajaMensaje(u"La línea " + texto(numero) +
-                                u" no pertenece a ninguno de los formatos posibles; el listado termina en ella.",
+                                u" no se puede descomponer con ninguno de los formatos posibles; el listado termina"
+                                u" en ella.",
                             u"Tratamiento Datos");
                 break;
             }

@@ -442,7 +442,8 @@ TEST_F(Procesador, ListadoDeDatosSeDetieneEnLaLineaDesconocida) {
     EXPECT_EQ(textos(*c->Item(4).objectAs<rt::Collection>()), (std::vector<std::string>{"INI", "Juan      ", "00001234"}));
     EXPECT_EQ(u8(c->Item(6).toStr()), "    Formato: DAT");
     ASSERT_EQ(titulos(boxes_), std::vector<std::string>{"Tratamiento Datos"});
-    EXPECT_NE(u8(boxes_.boxes()[0].prompt).find("5"), std::string::npos) << u8(boxes_.boxes()[0].prompt);
+    EXPECT_EQ(u8(boxes_.boxes()[0].prompt),
+              "La línea 5 no se puede descomponer con ninguno de los formatos posibles; el listado termina en ella.");
 
     boxes_.boxes().clear();
     p_->TratarFicheroDatos(fichero("bien.txt", rt::toAnsi(kIni + u"\r\n" + kDat + u"\r\n" + kFir)), c);
