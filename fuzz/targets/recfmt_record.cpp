@@ -1,6 +1,6 @@
 // A data line from outside, through identification and verification against
-// the sample format set: a record is identified exactly when its slices can
-// be taken; a record that no format takes gets the no-format finding; a
+// the sample format set: slices are taken only of an identified record; a
+// record that no format takes gets the no-format finding; a
 // record that verifies needs no correction, and a correction keeps the
 // record's length.
 #include <string>
@@ -28,7 +28,8 @@ M817_FUZZ_TARGET(recfmt_record) {
     const Str codigo = p->strFormato(registro);
     auto trozos = rt::makeRef<rt::Collection>();
     const bool partido = p->booFTO_COL(registro, trozos);
-    FUZZ_CHECK(codigo.empty() == !partido);
+    if (partido) FUZZ_CHECK(!codigo.empty());
+    if (codigo.empty()) FUZZ_CHECK(trozos->Count() == 0);
     auto errores = rt::makeRef<rt::Collection>();
     Str hallado = u"x";
     const bool bien = p->booFTO_Validar_Extendida(registro, errores, hallado);

@@ -16,16 +16,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folder of the module this code is linked into.
-std::string ownFolder() {
+std::string findOwnFolder() {
     Dl_info info{};
     std::string file;
-    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) != 0 && info.dli_fname && *info.dli_fname)
+    if (dladdr(reinterpret_cast<void*>(&findOwnFolder), &info) != 0 && info.dli_fname && *info.dli_fname)
         file = info.dli_fname;
     std::error_code ec;
     // The program itself may be named by its bare name.
     if (file.empty() || file.front() != '/') file = fs::read_symlink("/proc/self/exe", ec).string();
     if (file.empty()) return {};
     return fs::path(file).parent_path().string();
+}
+
+// The module does not move while it runs: found once.
+const std::string& ownFolder() {
+    static const std::string folder = findOwnFolder();
+    return folder;
 }
 
 void addFolder(std::vector<std::string>& out, const std::string& folder) {

@@ -257,6 +257,10 @@ bool clsProcesadorFicheros::booCargar(const Str& p_strFichero, rt::Collection& p
     const int16_t n = fichero.number();
     rt::Ref<ClsFormato> actual;
     Str pendiente;
+    rt::Ref<clsTabla> tablaPendiente;
+    // A table that expects no field lines (the writer leaves a table
+    // without fields so) is complete, wherever its format ends.
+    const auto incompleta = [&] { return !pendiente.empty() && tablaPendiente->intCamposEsperados() > 0; };
     auto columnas = rt::makeRef<rt::Collection>();
     while (!rt::Eof(n)) {
         const Str linea = rt::LineInput(n);
@@ -265,7 +269,7 @@ bool clsProcesadorFicheros::booCargar(const Str& p_strFichero, rt::Collection& p
         const Str codigo = rt::UCase(rt::Trim(columnas->Item(1).toStr()));
         if (codigo.empty()) continue;
         if (!actual || codigo != actual->strNombre()) {
-            if (!pendiente.empty()) {
+            if (incompleta()) {
                 cajaMensaje(u"La tabla" + pendiente + u"no ha sido cargado correctamente", u"Preocesador Ficheros");
                 return false;
             }
@@ -273,6 +277,7 @@ bool clsProcesadorFicheros::booCargar(const Str& p_strFichero, rt::Collection& p
                 cajaMensaje(u"Ya hay un formato con el mismo código", u"Error del Formato");
                 return false;
             }
+            pendiente.clear();
             actual = rt::makeRef<ClsFormato>();
             actual->strNombre(codigo);
             p_colNuevo.Add(rt::Variant(actual), codigo);
@@ -282,6 +287,7 @@ bool clsProcesadorFicheros::booCargar(const Str& p_strFichero, rt::Collection& p
             tabla->AsignarPropiedades(*columnas);
             actual->AgregarTabla(tabla);
             pendiente = tabla->strNombre();
+            tablaPendiente = tabla;
         } else if (pendiente.empty()) {
             actual->booAgregarCampo(*columnas, false);
         } else {
@@ -291,7 +297,7 @@ bool clsProcesadorFicheros::booCargar(const Str& p_strFichero, rt::Collection& p
         }
     }
     fichero.reset();
-    if (!pendiente.empty()) {
+    if (incompleta()) {
         cajaMensaje(u"La tabla" + pendiente + u"no ha sido cargado correctamente", u"Procesador Ficheros");
         return false;
     }
@@ -640,7 +646,8 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Str& p_strFichero, const Co
                 // The listing ends at the first line no format knows; the
                 // caller is told, so a short listing is not taken as whole.
                 cajaMensaje(u"La línea " + texto(numero) +
-                                u" no pertenece a ninguno de los formatos posibles; el listado termina en ella.",
+                                u" no se puede descomponer con ninguno de los formatos posibles; el listado termina"
+                                u" en ella.",
                             u"Tratamiento Datos");
                 break;
             }

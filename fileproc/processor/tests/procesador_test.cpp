@@ -185,6 +185,25 @@ TEST_F(Procesador, FicherosMalformadosDejanElConjuntoComoAntes) {
     }
 }
 
+TEST_F(Procesador, UnaTablaSinCamposAlFinalDeSuFormatoSeGuardaYSeCarga) {
+    // The writer leaves a table without fields as a TAB line of no field
+    // lines; such a table ends its format, or the file, without a message.
+    for (const char* contenido : {"A|1|X|TXT|1|A|S\r\nA|TAB|Z|2|0\r\nB|1|Y|TXT|1|B|S\r\n",
+                                  "A|1|X|TXT|1|A|S\r\nA|TAB|Z|2|0\r\n"}) {
+        SCOPED_TRACE(contenido);
+        p_ = rt::makeRef<recfmt::clsProcesadorFicheros>();
+        ASSERT_TRUE(p_->booFormatos_Cargar(fichero("vacia.txt", contenido)));
+        const std::vector<std::string> antes = resumen(*p_);
+        EXPECT_EQ(antes.at(0), "A: X TAB:Z( )");
+        ASSERT_TRUE(p_->booFicheroFor_GuardarCambios());
+        auto otro = rt::makeRef<recfmt::clsProcesadorFicheros>();
+        ASSERT_TRUE(otro->booFormatos_Cargar(ruta("vacia.txt")));
+        EXPECT_EQ(resumen(*otro), antes);
+        for (const auto& b : boxes_.boxes()) EXPECT_EQ(u8(b.title), "Longitud Inicial Campo") << u8(b.prompt);
+        boxes_.boxes().clear();
+    }
+}
+
 TEST_F(Procesador, GestionDelConjunto) {
     EXPECT_FALSE(p_->booAgregarFormato(u""));
     EXPECT_TRUE(boxes_.boxes().empty());
@@ -423,7 +442,8 @@ TEST_F(Procesador, ListadoDeDatosSeDetieneEnLaLineaDesconocida) {
     EXPECT_EQ(textos(*c->Item(4).objectAs<rt::Collection>()), (std::vector<std::string>{"INI", "Juan      ", "00001234"}));
     EXPECT_EQ(u8(c->Item(6).toStr()), "    Formato: DAT");
     ASSERT_EQ(titulos(boxes_), std::vector<std::string>{"Tratamiento Datos"});
-    EXPECT_NE(u8(boxes_.boxes()[0].prompt).find("5"), std::string::npos) << u8(boxes_.boxes()[0].prompt);
+    EXPECT_EQ(u8(boxes_.boxes()[0].prompt),
+              "La línea 5 no se puede descomponer con ninguno de los formatos posibles; el listado termina en ella.");
 
     boxes_.boxes().clear();
     p_->TratarFicheroDatos(fichero("bien.txt", rt::toAnsi(kIni + u"\r\n" + kDat + u"\r\n" + kFir)), c);
