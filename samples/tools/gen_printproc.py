@@ -95,9 +95,15 @@ def background(title, boxes):
     w.text_color(INK)
     w.text(400, 500, title)
     w.font("Arial", 7)
-    for (x, y, width, caption) in boxes:
+    for (x, y, width, caption, rows) in boxes:
         w.brush(PAPER)
-        w.rect(x - 60, y - 260, x + width, y + 240)
+        if rows == 1:
+            w.rect(x - 60, y - 260, x + width, y + 240)
+        else:
+            # A column of rows: the caption above, one band a row.
+            w.rect(x - 60, y - 260, x + width, y - 20)
+            for i in range(rows):
+                w.rect(x - 60, y - 20 + i * ROW_H, x + width, y - 20 + (i + 1) * ROW_H)
         w.text(x - 40, y - 240, caption)
     return w.bytes()
 
@@ -110,10 +116,7 @@ def boxes_of(fields, rows=1):
             width, caption = 1800, fdesc
         else:
             caption = fdesc
-        out.append((x, y, width, caption))
-        if tabla == "S":
-            for i in range(1, rows):
-                out.append((x, y + i * ROW_H, width, ""))
+        out.append((x, y, width, caption, rows if tabla == "S" else 1))
     return out
 
 
@@ -177,7 +180,7 @@ def generate(check_only):
     gt.write_bytes(os.path.join(OUT, "F01.WMF"), background(f01[1], boxes_of(f01[5])), check_only)
     gt.write_bytes(os.path.join(OUT, "L01.WMF"), background(l01[1], boxes_of(l01[5], ROWS)), check_only)
     gt.write_bytes(os.path.join(OUT, "A01.WMF"),
-                   background(a01[1], [(x, y, lon * 96 + 120, "") for (x, y, _, lon, _) in ANNEX]), check_only)
+                   background(a01[1], [(x, y, lon * 96 + 120, "", 1) for (x, y, _, lon, _) in ANNEX]), check_only)
     gt.write_bytes(os.path.join(OUT, "BORRADOR.WMF"), watermark(), check_only)
     gt.write_bytes(os.path.join(OUT, "SELLO.BMP"), bitmap(96, 64), check_only)
     gt.write(os.path.join(OUT, "DATOS.TXT"), data(), check_only)
