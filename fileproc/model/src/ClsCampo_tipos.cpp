@@ -72,18 +72,28 @@ Str ClsCampo::claseDe(const Str& p_strTipo, bool p_booAviso) {
 
 Str ClsCampo::strClaseFormato() const { return claseDe(m_strTipoCampo, true); }
 
-Str ClsCampo::strPrefijoCampo() const {
-    const Tipo* t = buscarTipo(m_strTipoCampo);
-    return t ? t->prefijo : u"";
-}
+Str ClsCampo::strPrefijoCampo() const { return Str(m_vistaPrefijo); }
 
-Str ClsCampo::strSufijoCampo() const {
-    const Tipo* t = buscarTipo(m_strTipoCampo);
-    return t ? t->sufijo : u"";
-}
+Str ClsCampo::strSufijoCampo() const { return Str(m_vistaSufijo); }
 
 int32_t ClsCampo::lngLongRealCampo() const {
-    return int32_t{m_intLongCampo} + rt::Len(strPrefijoCampo()) + rt::Len(strSufijoCampo());
+    return int32_t{m_intLongCampo} + static_cast<int32_t>(m_vistaPrefijo.size() + m_vistaSufijo.size());
+}
+
+void ClsCampo::fijarTipo() {
+    const Tipo* t = buscarTipo(m_strTipoCampo);
+    m_vistaPrefijo = t ? t->prefijo : u"";
+    m_vistaSufijo = t ? t->sufijo : u"";
+    if (!t) {
+        m_clase = Clase::Desconocida;
+        return;
+    }
+    const std::u16string_view clase = t->clase;
+    m_clase = clase == u"FTO_NUM"     ? Clase::Num
+              : clase == u"FTO_NUM+-" ? Clase::NumSigno
+              : clase == u"FTO_DEC3"  ? Clase::Dec3
+              : clase == u"FTO_DEC3+" ? Clase::Dec3SinSigno
+                                      : Clase::Otra;
 }
 
 void ClsCampo::ObtenerListaTipos(rt::Collection& p_Datos) const {
@@ -123,12 +133,18 @@ void ClsCampo::AsignarPropiedades(rt::Collection& p_Datos, bool p_booPorClave) {
         if (esTextoNumerico(v)) m_lngContador = rt::CLng(valorNumerico(v));
     });
     paso([&] { m_strNombreCampo = arribaRecortado(valor(u"CPO_NOM", 3)); });
-    paso([&] { m_strTipoCampo = arribaRecortado(valor(u"CPO_TIP", 4)); });
+    paso([&] {
+        m_strTipoCampo = arribaRecortado(valor(u"CPO_TIP", 4));
+        fijarTipo();
+    });
     paso([&] {
         const Str v = valor(u"CPO_LON", 5).toStr();
         if (esTextoNumerico(v)) m_intLongCampo = rt::CInt(valorNumerico(v));
     });
-    paso([&] { m_strCampoCiego = arribaRecortado(valor(u"CPO_CIE", 6)); });
+    paso([&] {
+        m_strCampoCiego = arribaRecortado(valor(u"CPO_CIE", 6));
+        m_strCiegoClave = rt::UCase(rt::Trim(m_strCampoCiego));
+    });
     m_booDefineTipo = false;
     paso([&] { m_booDefineTipo = arribaRecortado(valor(u"CPO_DEF", 7)) == u"S"; });
     paso([&] { m_strCampoDescripcion = valor(u"CPO_DES", 8).toStr(); });

@@ -349,10 +349,22 @@ bool ClsCampo::booLstbox_Maestro(rt::Collection& p_Datos, rt::Collection& p_colL
 
 // ---- Slices of a record ----------------------------------------------------
 
-Str ClsCampo::tramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
-    if (p_lngInicio < 1 || p_lngInicio > static_cast<int64_t>(p_strRegistro.size())) return Str();
+std::u16string_view ClsCampo::vistaTramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
+    if (p_lngInicio < 1 || p_lngInicio > static_cast<int64_t>(p_strRegistro.size())) return {};
     const int32_t ancho = std::max(lngLongRealCampo(), 0);
-    return p_strRegistro.substr(static_cast<size_t>(p_lngInicio - 1), static_cast<size_t>(ancho));
+    return std::u16string_view(p_strRegistro).substr(static_cast<size_t>(p_lngInicio - 1), static_cast<size_t>(ancho));
+}
+
+Str ClsCampo::tramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
+    return Str(vistaTramo(p_strRegistro, p_lngInicio));
+}
+
+bool ClsCampo::booCoincideCiego(const Str& p_strRegistro) const {
+    if (m_booEnTabla) return rt::UCase(rt::Trim(strExtraerValor(p_strRegistro, 0))) == m_strCiegoClave;
+    std::u16string_view t = vistaTramo(p_strRegistro, m_lngPosicionInicial);
+    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+    return t.size() == m_strCiegoClave.size() && rt::UCase(t) == m_strCiegoClave;
 }
 
 Str ClsCampo::strExtraerValor(const Str& p_strRegistro, int16_t p_intFila) const {
@@ -432,52 +444,65 @@ bool ClsCampo::booVerificarRegistro(const Str& p_strRegistro, int32_t p_lngFila,
             limpio = false;
         }
     };
+    // Views into the record: texts are built only for a finding.
     int32_t inicio = 0;
-    Str s, v;
+    std::u16string_view s, v;
     paso([&] {
         inicio = lngPosicionInicial(p_lngFila);
-        s = tramo(p_strRegistro, inicio);
-        const int32_t largoPrefijo = rt::Len(strPrefijoCampo());
-        v = s.substr(std::min<size_t>(s.size(), static_cast<size_t>(largoPrefijo)),
-                     static_cast<size_t>(std::max<int32_t>(m_intLongCampo, 0)));
+        s = vistaTramo(p_strRegistro, inicio);
+        v = s.substr(std::min(s.size(), m_vistaPrefijo.size()), static_cast<size_t>(std::max<int32_t>(m_intLongCampo, 0)));
     });
-    const Str pos = texto(inicio);
-    const auto hallazgo = [&](const Str& textoError, int32_t codigo, const Str& valor, const char16_t* nota) {
+    const auto pos = [&] { return texto(inicio); };
+    const auto hallazgo = [&](const Str& textoError, int32_t codigo, std::u16string_view valor, const char16_t* nota) {
         limpio = false;
         p_Errores.Add(rt::Variant(textoError));
-        if (p_objInforme) p_objInforme->AgregarNota(*this, p_lngFila, valor, codigo, nota, u"@");
+        if (p_objInforme) p_objInforme->AgregarNota(*this, p_lngFila, Str(valor), codigo, nota, u"@");
     };
     paso([&] {
-        if (!booCumpleObligatorio(s))
+        if (m_booObligatorio && s.empty())
             hallazgo(u"El campo " + m_strNombreCampo + u"es obligatorio." + u" " + u"No tiene valor.", 1, s,
                      u"Falta dato obligatorio");
     });
     paso([&] {
-        const Str prefijo = strPrefijoCampo();
-        if (!prefijo.empty() && s.substr(0, prefijo.size()) != prefijo)
-            hallazgo(u"El prefijo de campo no es correcto " + m_strNombreCampo + u" " + pos, 3, v,
+        if (!m_vistaPrefijo.empty() && s.substr(0, m_vistaPrefijo.size()) != m_vistaPrefijo)
+            hallazgo(u"El prefijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
                      u"El prefijo del campo no es correcto");
     });
     paso([&] {
-        const Str sufijo = strSufijoCampo();
+        const std::u16string_view sufijo = m_vistaSufijo;
         if (!sufijo.empty() && (s.size() < sufijo.size() || s.substr(s.size() - sufijo.size()) != sufijo))
-            hallazgo(u"El sufijo de campo no es correcto " + m_strNombreCampo + u" " + pos, 3, v,
+            hallazgo(u"El sufijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
                      u"El sufijo del campo no es correcto");
     });
     paso([&] {
-        const Str clase = strClaseFormato();
-        if (clase == u"FTO_NUM" && !booContenidoNumerico(v))
-            hallazgo(u"Contenido Alfanumerico en un Campo numérico " + m_strNombreCampo + u" " + pos, 2, v,
-                     u"Contenido incorrecto en campo numérico");
-        else if (clase == u"FTO_NUM+-" && !booEsNumericoConSigno(v))
-            hallazgo(u"Contenido Erroneo en un Campo numérico con signo" + m_strNombreCampo + u" " + pos, 2, v,
-                     u"Contenido incorrecto en campo numérico con signo");
-        else if (clase == u"FTO_DEC3" && !booEsDecimalConSigno(v, 3))
-            hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos, 2, v,
-                     u"Contenido incorrecto en campo numérico con 3 decimales");
-        else if (clase == u"FTO_DEC3+" && !booEsDecimalSinSigno(v, 3))
-            hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos, 2, v,
-                     u"Contenido incorrecto en campo numérico con 3 decimales sin signo");
+        switch (m_clase) {
+        case Clase::Desconocida:
+            // An unknown type has no checks, only its box.
+            strClaseFormato();
+            break;
+        case Clase::Num:
+            if (!soloDigitos(v))
+                hallazgo(u"Contenido Alfanumerico en un Campo numérico " + m_strNombreCampo + u" " + pos(), 2, v,
+                         u"Contenido incorrecto en campo numérico");
+            break;
+        case Clase::NumSigno:
+            if (!booEsNumericoConSigno(Str(v)))
+                hallazgo(u"Contenido Erroneo en un Campo numérico con signo" + m_strNombreCampo + u" " + pos(), 2, v,
+                         u"Contenido incorrecto en campo numérico con signo");
+            break;
+        case Clase::Dec3:
+            if (!booEsDecimalConSigno(Str(v), 3))
+                hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
+                         v, u"Contenido incorrecto en campo numérico con 3 decimales");
+            break;
+        case Clase::Dec3SinSigno:
+            if (!booEsDecimalSinSigno(Str(v), 3))
+                hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
+                         v, u"Contenido incorrecto en campo numérico con 3 decimales sin signo");
+            break;
+        case Clase::Otra:
+            break;
+        }
     });
     return limpio;
 }

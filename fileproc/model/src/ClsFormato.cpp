@@ -13,13 +13,9 @@ namespace {
 const Str kVacio = u"CPO_KKK";
 }  // namespace
 
-ClsCampo* ClsFormato::comoCampo(const rt::Ref<ElementoFormato>& e) {
-    return e && e->strTipoObjeto() == u"CAMPO" ? dynamic_cast<ClsCampo*>(e.get()) : nullptr;
-}
+ClsCampo* ClsFormato::comoCampo(const rt::Ref<ElementoFormato>& e) { return e ? e->elementoCampo() : nullptr; }
 
-clsTabla* ClsFormato::comoTabla(const rt::Ref<ElementoFormato>& e) {
-    return e && e->strTipoObjeto() != u"CAMPO" ? dynamic_cast<clsTabla*>(e.get()) : nullptr;
-}
+clsTabla* ClsFormato::comoTabla(const rt::Ref<ElementoFormato>& e) { return e ? e->elementoTabla() : nullptr; }
 
 ClsCampo& ClsFormato::campo(const Str& p_strCampo) const {
     ClsCampo* c = comoCampo(m_items.Item(p_strCampo));
@@ -187,11 +183,9 @@ bool ClsFormato::booIdentificarRegistro(const Str& p_strRegistro) {
         [&] {
             for (const auto& entrada : m_items) {
                 const auto& item = entrada.second;
-                if (item->strTipoObjeto() == u"TABLA") continue;
                 ClsCampo* c = comoCampo(item);
                 if (!c || !c->booDefineTipo()) continue;
-                const Str tramo = rt::UCase(rt::Trim(c->strExtraerValor(p_strRegistro, 0)));
-                if (tramo != rt::UCase(rt::Trim(c->strCampoCiego()))) return false;
+                if (!c->booCoincideCiego(p_strRegistro)) return false;
             }
             return true;
         },

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "recfmt/ElementoFormato.h"
 #include "rt/collection.h"
@@ -47,6 +48,7 @@ public:
     // appends one finding {"CAMPO", "MENSAJE"} per fault; true when none.
     bool booValidarCampo(rt::Collection& p_Datos, rt::Collection& p_Errores);
     Str strTipoObjeto() const override { return u"CAMPO"; }
+    ClsCampo* elementoCampo() noexcept override { return this; }
     Str strNombreCampo() const { return m_strNombreCampo; }
     Str strTipoCampo() const { return m_strTipoCampo; }
     Str strTipoVisor() const { return m_strTipoVisor; }
@@ -134,6 +136,9 @@ public:
     // Puts p_strValor, unchanged, in place of the slice of row p_lngFila.
     bool booReemplazarTramo(Str& p_strRegistro, const Str& p_strValor, int32_t p_lngFila) const;
     bool booEnTabla() const { return m_booEnTabla; }
+    // Whether the slice of a plain field, trimmed and in capitals, is the
+    // fixed value trimmed and in capitals (how a format knows its records).
+    bool booCoincideCiego(const Str& p_strRegistro) const;
     int32_t lngLongitudFila() const { return m_lngLongitudFila; }
 
     // Content checks of numbers, silent.
@@ -168,6 +173,9 @@ private:
     static Str strQuitarCerosIzquierda(const Str& p_strTexto);
     static Str strQuitarCerosDerecha(const Str& p_strTexto);
     void AgregarObjetoMaestro(rt::Collection& p_Maestro) const;
+    // Takes again what depends on the type code alone.
+    void fijarTipo();
+    std::u16string_view vistaTramo(const Str& p_strRegistro, int64_t p_lngInicio) const;
 
     Str m_strNombreCampo;
     Str m_strTipoCampo = u" ";
@@ -183,6 +191,15 @@ private:
     int32_t m_lngLongitudFila = 0;
     int32_t m_lngPosicionInicial = 0;
     bool m_booEnTabla = false;
+
+    // Kept from the type code whenever it changes: the checks verification
+    // makes, the prefix and the suffix.
+    enum class Clase : uint8_t { Desconocida, Otra, Num, NumSigno, Dec3, Dec3SinSigno };
+    Clase m_clase = Clase::Desconocida;
+    std::u16string_view m_vistaPrefijo;
+    std::u16string_view m_vistaSufijo;
+    // The fixed value, trimmed and in capitals, kept whenever it changes.
+    Str m_strCiegoClave;
 };
 
 }  // namespace recfmt

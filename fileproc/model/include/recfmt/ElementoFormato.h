@@ -9,9 +9,15 @@
 
 namespace recfmt {
 
+class ClsCampo;
+class clsTabla;
+
 class ElementoFormato : public virtual rt::Object {
 public:
     virtual std::u16string strTipoObjeto() const = 0;
+    // The item as what it is, without asking for its kind by name.
+    virtual ClsCampo* elementoCampo() noexcept { return nullptr; }
+    virtual clsTabla* elementoTabla() noexcept { return nullptr; }
 
 protected:
     ~ElementoFormato() override = default;

@@ -34,6 +34,7 @@ public:
     int32_t lngFilas() const { return m_lngFilas; }
     int16_t intCampos() const;
     Str strTipoObjeto() const override { return u"TABLA"; }
+    clsTabla* elementoTabla() noexcept override { return this; }
     // Sum of the fields' real widths; raises 6 beyond 32 bits.
     int32_t lngLongitudFila() const;
     // Row length x rows; raises 6 beyond 32 bits.
