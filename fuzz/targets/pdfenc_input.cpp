@@ -13,10 +13,9 @@
 namespace {
 
 constexpr size_t kMostBytes = 3000;   // a few blocks: trial encodings are slow
-constexpr int32_t kMostBlocks = 64;
-
-// Encodes the file to its end; the blocks made, or the failure code.
-int32_t encodeAll(const std::string& path, const std::string& image, bool images) {
+// Encodes the file to its end; the blocks made, or the failure code.  Every
+// block carries at least one byte of the file.
+int32_t encodeAll(const std::string& path, size_t bytes, const std::string& image, bool images) {
     PDFObjectRecord in{}, out{};
     int16_t r = MakeFilenameObject(&in, PDFENC_INPUT, path.c_str());
     if (r != PDFENC_OK) return r;
@@ -25,7 +24,7 @@ int32_t encodeAll(const std::string& path, const std::string& image, bool images
         r = PDFEncode(&in, 0);
         if (r != PDFENC_OK) break;
         ++blocks;
-        FUZZ_CHECK(blocks <= kMostBlocks * 2);
+        FUZZ_CHECK(static_cast<size_t>(blocks) <= bytes);
         if (images && blocks <= 3) {
             FUZZ_CHECK(MakeFilenameObject(&out, PDFENC_OUTPUT, image.c_str()) == PDFENC_OK);
             int32_t written = -1;
@@ -61,7 +60,7 @@ M817_FUZZ_TARGET(pdfenc_input) {
     FUZZ_CHECK(PDFSetECCPercent(usual ? 10 : static_cast<int16_t>((flags >> 1) % 101)) == 1);
     FUZZ_CHECK(PDFOutputAsDIBFile(0x640001, 0) == 1);
 
-    const int32_t first = encodeAll(path, image, true);
+    const int32_t first = encodeAll(path, content.size(), image, true);
     if (content.empty()) {
         FUZZ_CHECK(first == PDFENC_EMPTY_INPUT);
     } else if (first >= 0) {
@@ -69,7 +68,7 @@ M817_FUZZ_TARGET(pdfenc_input) {
         FUZZ_CHECK(first == MPDFQueryBlockCount());
         FUZZ_CHECK(static_cast<size_t>(first) >= (content.size() + 1299) / 1300);
         // The same file splits the same way.
-        FUZZ_CHECK(encodeAll(path, image, false) == first);
+        FUZZ_CHECK(encodeAll(path, content.size(), image, false) == first);
     } else {
         FUZZ_CHECK(first == PDFENC_DOES_NOT_FIT || first == PDFENC_TOO_LARGE || first == PDFENC_ENCODER_ERROR);
         FUZZ_CHECK(!usual || first != PDFENC_ENCODER_ERROR);
