@@ -111,6 +111,17 @@ TEST_F(Impresion, DecisionDeImprimirLaPagina) {
     EXPECT_TRUE(cajas.boxes().empty());
 }
 
+TEST_F(Impresion, ValorEnBlancoNoImprimeNiCambiaLaLetra) {
+    auto impresora = print::currentPrinter();
+    impresora->fontName(u"Arial");
+    impresora->fontSize(12);
+    p->MAC_ImprimirPagina(prueba::datos({{1, "   "}, {2, "  "}}), u"F01", true);
+    EXPECT_TRUE(textos().empty()) << impresoras.text();
+    EXPECT_EQ(impresora->fontName(), u"Arial");
+    EXPECT_EQ(impresora->fontSize(), 12);
+    EXPECT_TRUE(cajas.boxes().empty());
+}
+
 TEST_F(Impresion, MarcaDeAguaCuatroVecesPorYYSuLeyenda) {
     p->strBorradorWMF(muestra("BORRADOR.WMF"));
     p->MAC_ImprimirPagina(prueba::datos({{1, "ANA"}, {2, "1"}}), u"F01");
