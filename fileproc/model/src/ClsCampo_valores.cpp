@@ -364,7 +364,10 @@ bool ClsCampo::booCoincideCiego(const Str& p_strRegistro) const {
     std::u16string_view t = vistaTramo(p_strRegistro, m_lngPosicionInicial);
     while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
-    return t.size() == m_strCiegoClave.size() && rt::UCase(t) == m_strCiegoClave;
+    if (t.size() != m_strCiegoClave.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (rt::upperChar(t[i]) != m_strCiegoClave[i]) return false;
+    return true;
 }
 
 Str ClsCampo::strExtraerValor(const Str& p_strRegistro, int16_t p_intFila) const {
@@ -448,7 +451,7 @@ bool ClsCampo::booVerificarRegistro(const Str& p_strRegistro, int32_t p_lngFila,
     int32_t inicio = 0;
     std::u16string_view s, v;
     paso([&] {
-        inicio = lngPosicionInicial(p_lngFila);
+        inicio = m_booEnTabla ? lngPosicionInicial(p_lngFila) : m_lngPosicionInicial;
         s = vistaTramo(p_strRegistro, inicio);
         v = s.substr(std::min(s.size(), m_vistaPrefijo.size()), static_cast<size_t>(std::max<int32_t>(m_intLongCampo, 0)));
     });
@@ -463,17 +466,19 @@ bool ClsCampo::booVerificarRegistro(const Str& p_strRegistro, int32_t p_lngFila,
             hallazgo(u"El campo " + m_strNombreCampo + u"es obligatorio." + u" " + u"No tiene valor.", 1, s,
                      u"Falta dato obligatorio");
     });
-    paso([&] {
-        if (!m_vistaPrefijo.empty() && s.substr(0, m_vistaPrefijo.size()) != m_vistaPrefijo)
-            hallazgo(u"El prefijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
-                     u"El prefijo del campo no es correcto");
-    });
-    paso([&] {
-        const std::u16string_view sufijo = m_vistaSufijo;
-        if (!sufijo.empty() && (s.size() < sufijo.size() || s.substr(s.size() - sufijo.size()) != sufijo))
-            hallazgo(u"El sufijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
-                     u"El sufijo del campo no es correcto");
-    });
+    if (!m_vistaPrefijo.empty())
+        paso([&] {
+            if (s.substr(0, m_vistaPrefijo.size()) != m_vistaPrefijo)
+                hallazgo(u"El prefijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
+                         u"El prefijo del campo no es correcto");
+        });
+    if (!m_vistaSufijo.empty())
+        paso([&] {
+            const std::u16string_view sufijo = m_vistaSufijo;
+            if (s.size() < sufijo.size() || s.substr(s.size() - sufijo.size()) != sufijo)
+                hallazgo(u"El sufijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
+                         u"El sufijo del campo no es correcto");
+        });
     paso([&] {
         switch (m_clase) {
         case Clase::Desconocida:

@@ -1,5 +1,6 @@
 #include "clsProcesadorFicheros.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -101,9 +102,19 @@ rt::Ref<ClsFormato> clsProcesadorFicheros::formato(const Str& p_strFormato) cons
 rt::Ref<ClsFormato> clsProcesadorFicheros::objFormato(const Str& p_strRegistro) {
     return conCaja(rt::Ref<ClsFormato>(), u"objFormato", [&] {
         const rt::Collection& c = col(m_colFormatos);
-        for (int32_t i = 1, n = c.Count(); i <= n; ++i) {
-            auto f = c.Item(i).objectAs<ClsFormato>();
-            if (f && f->booIdentificarRegistro(p_strRegistro)) return f;
+        const int32_t n = c.Count();
+        m_vistos.resize(static_cast<size_t>(std::max(n, 0)));
+        for (int32_t i = 1; i <= n; ++i) {
+            rt::Ref<rt::Object> o = c.Item(i).toObject();
+            if (!o) continue;
+            auto& visto = m_vistos[static_cast<size_t>(i - 1)];
+            if (visto.first.get() != o.get()) {
+                visto.second = dynamic_cast<ClsFormato*>(o.get());
+                visto.first = std::move(o);
+            }
+            ClsFormato* f = visto.second;
+            if (!f) rt::raise(13);
+            if (f->booIdentificarRegistro(p_strRegistro)) return rt::Ref<ClsFormato>(f);
         }
         return rt::Ref<ClsFormato>();
     });

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SORVANTEK_RECFMT.h"
 #include "recfmt/ClsFormato.h"
@@ -109,6 +111,11 @@ private:
     Str m_strSeparador;
     Col m_colFormatos;
     Str m_strFicheroCargado;
+    // Each item of the set as last seen, with its typed pointer (null for an
+    // object of another class), so that finding a record's format casts an
+    // item only when it changes.  The references held keep each address
+    // from being taken by another object.
+    std::vector<std::pair<rt::Ref<rt::Object>, ClsFormato*>> m_vistos;
 };
 
 }  // namespace recfmt

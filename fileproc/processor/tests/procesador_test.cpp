@@ -275,6 +275,32 @@ TEST_F(Procesador, IdentificacionPorOrdenDeCarga) {
     EXPECT_EQ(u8(p_->strFTO_ExtraerCampo(kIni, u"NOMBRE", u"", 0, &ini)), "Juan      ");
 }
 
+// A caller that changes the set between records is followed at once: a
+// format taken out, another put in its place, an item of another class.
+TEST_F(Procesador, IdentificacionSigueAlConjuntoCambiado) {
+    cargar();
+    const Col formatos = p_->colFormatos();
+    EXPECT_EQ(u8(p_->strFormato(kIni)), "INI");
+    EXPECT_EQ(u8(p_->strFormato(kFir)), "FIR");
+    const rt::Variant ini = formatos->Item(u"INI");
+    formatos->Remove(u"INI");
+    EXPECT_EQ(u8(p_->strFormato(kIni)), "");
+    EXPECT_EQ(u8(p_->strFormato(kDat)), "DAT");
+    formatos->Remove(u"DAT");
+    formatos->Add(ini, u"INI", rt::Variant(Str(u"FIR")));
+    EXPECT_EQ(u8(p_->strFormato(kIni)), "INI");
+    EXPECT_EQ(u8(p_->strFormato(kDat)), "");
+    EXPECT_EQ(u8(p_->strFormato(kFir)), "FIR");
+    EXPECT_TRUE(boxes_.boxes().empty());
+
+    formatos->Add(rt::Variant(nueva()), u"OTRO", rt::Variant(Str(u"INI")));
+    EXPECT_EQ(u8(p_->strFormato(kIni)), "");
+    EXPECT_EQ(titulos(boxes_), (std::vector<std::string>{"objFormato"}));
+    formatos->Remove(u"OTRO");
+    EXPECT_EQ(u8(p_->strFormato(kFir)), "FIR");
+    EXPECT_EQ(boxes_.boxes().size(), 1u);
+}
+
 TEST_F(Procesador, ValoresDeCampos) {
     cargar();
     EXPECT_EQ(p_->lngFTO_ExtraerCampo(kIni, u"IMPORTE", u"", 0), 1234);
