@@ -6,6 +6,7 @@
 #include "recfmt/ClsCampo.h"
 #include "recfmt/Comun.h"
 #include "recfmt/clsInformeErrores.h"
+#include "rt/text.h"
 #include "rt/number.h"
 #include "rt/variant.h"
 
@@ -351,7 +352,8 @@ bool ClsCampo::booLstbox_Maestro(rt::Collection& p_Datos, rt::Collection& p_colL
 
 std::u16string_view ClsCampo::vistaTramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
     if (p_lngInicio < 1 || p_lngInicio > static_cast<int64_t>(p_strRegistro.size())) return {};
-    const int32_t ancho = std::max(lngLongRealCampo(), 0);
+    const int32_t real = int32_t{m_intLongCampo} + static_cast<int32_t>(m_vistaPrefijo.size() + m_vistaSufijo.size());
+    const int32_t ancho = std::max(real, 0);
     return std::u16string_view(p_strRegistro).substr(static_cast<size_t>(p_lngInicio - 1), static_cast<size_t>(ancho));
 }
 

@@ -78,9 +78,10 @@ double numeroInicial(std::u16string_view s) {
 }
 
 bool soloDigitos(std::u16string_view s) {
-    for (char16_t c : s)
-        if (!digito(c)) return false;
-    return true;
+    // No early exit: the whole span is looked at in one straight pass.
+    bool ajeno = false;
+    for (char16_t c : s) ajeno |= static_cast<char16_t>(c - u'0') > 9;
+    return !ajeno;
 }
 
 void vaciar(rt::Collection& c) {
