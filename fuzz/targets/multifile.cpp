@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz.h"
 #include "recfmt/clsFicheroMultiple.h"
+#include "rt/path.h"
 #include "rt/text.h"
 
 M817_FUZZ_TARGET(multifile) {
@@ -43,7 +44,9 @@ M817_FUZZ_TARGET(multifile) {
         if (ok && multi.lngItemNumero() > 0) {
             // The last entry of a name is what stays on disk.
             const int32_t last = multi.lngItemNumero();
-            const fs::path f = out / rt::toUtf8(multi.strItemNombre(last));
+            // Names are matched without regard to case, as on the system's
+            // own file system: "B.t" and then "b.t" write the same file.
+            const fs::path f = rt::resolvePath(folder + u"\\" + multi.strItemNombre(last));
             FUZZ_CHECK(fuzz::readFile(f) ==
                        bytes.substr(size_t(multi.lngItemPosicion(last) - 1), size_t(multi.lngItemTamaño(last))));
         }

@@ -87,6 +87,10 @@ void writeLines(const std::string& path, const std::vector<Line>& lines) {
             data += line.entry->clsid.format() + '\t' + line.entry->name + '\t' + line.entry->library;
         } else {
             data += line.text;
+            // A line read with a CR left at its end keeps it: written as
+            // "...\r\n" it would lose that CR on the next read and might
+            // then be taken for an entry.
+            if (!line.text.empty() && line.text.back() == '\r') data += '\r';
         }
         data += '\n';
     }
