@@ -8,6 +8,7 @@
 #include "Formato_In.h"
 #include "Formato_Out.h"
 #include "Partidas_Compuestas.h"
+#include "Proceso_Datos.h"
 #include "rt/file.h"
 #include "rt/path.h"
 #include "run_prueba.h"
@@ -17,93 +18,10 @@ namespace {
 using prueba::Str;
 using torvalen::clsGrupo817;
 
-// Reads a data file as the run does: line by line, host-safe text, each
-// record into the group it belongs to, its derived items, and its output
-// line into the root's content file while the return is not gravely wrong.
+// Reads a data file as the run does, through the run's own reading.
 void cargarDatos(const Str& fichero) {
-    torvalen::Globals& g = torvalen::globals();
-    torvalen::clsControl& control = *g.gobjControl;
-    const rt::Ref<clsGrupo817>& raiz = g.gobjGrupo817;
-    rt::Ref<clsGrupo817> declaracion;
-    rt::Ref<clsGrupo817> expediente;
-    rt::Ref<clsGrupo817> modelo;
-
-    auto valores = [&](const rt::Ref<clsGrupo817>& grupo) { g.gobjMaestroDatos->objValores(grupo->objValores()); };
-    auto escribir = [&](const Str& clave, int16_t n) {
-        if (!control.booError_Grave()) raiz->booPrintSalidaPDF(Formato_Out::strGenerar_Registro(clave, n));
-    };
-
-    rt::FileGuard datos = rt::FileGuard::open(fichero, rt::OpenMode::Input);
-    control.booError_Grave(false);
-    while (!control.booError_Grave() && !rt::Eof(datos.number())) {
-        Str linea = rt::LineInput(datos.number());
-        if (control.booFormatoASCII()) linea = FuncionesBasicas::strOemToAnsi(linea);
-        if (!FuncionesBasicas::booConvertir_Cadena_HOST_SinAsteriscos(linea)) control.booError_Logico(u"G17");
-        const Str tipo = rt::Len(linea) > 6 ? rt::Mid(linea, 5, 2) : Str();
-        if (control.booError_Grave()) break;
-        if (tipo == u"99") {
-            valores(raiz);
-            Formato_In::booCargar_Registro(u"999", linea);
-            raiz->booPresentador(true);
-            raiz->booError(control.booError_Grave());
-            if (!control.booError_Grave()) {
-                raiz->booInicioSalidaPDF();
-                escribir(u"999", 0);
-            }
-        } else if (tipo == u"00") {
-            if (raiz->booPresentador())
-                declaracion = raiz->objNuevoSubGrupo();
-            else if (!declaracion)
-                declaracion = raiz;
-            else
-                control.booError_Logico(u"G18");
-            valores(declaracion);
-            Formato_In::booCargar_Registro(u"000", linea);
-            declaracion->booError(control.booError_Grave());
-            escribir(u"000", 0);
-        } else if (tipo == u"01") {
-            if (!declaracion) {
-                control.booError_Logico(u"G19");
-                continue;
-            }
-            expediente = declaracion->objNuevoSubGrupo();
-            valores(expediente);
-            Formato_In::booCargar_Registro(u"001", linea);
-            Partidas_Compuestas::ComponerExpediente();
-            expediente->booError(control.booError_Grave());
-            escribir(u"001", 0);
-        } else if (tipo == u"02") {
-            if (!expediente) {
-                control.booError_Logico(u"G20");
-                continue;
-            }
-            modelo = expediente->objNuevoSubGrupo();
-            valores(modelo);
-            Formato_In::booCargar_Registro(u"002", linea);
-            Partidas_Compuestas::ComponerModelo();
-            modelo->booError(control.booError_Grave());
-            escribir(u"002", 0);
-        } else if (tipo == u"03") {
-            const int16_t n = modelo->intNumTransmitentes();
-            Formato_In::booCargar_Subpartidas(linea, u"003", static_cast<int16_t>(n + 1));
-            modelo->intNumTransmitentes(static_cast<int16_t>(n + 1));
-            Partidas_Compuestas::ComponerTransmitente(static_cast<int16_t>(n + 1));
-            escribir(u"003", static_cast<int16_t>(n + 1));
-        } else if (tipo == u"04") {
-            const int16_t n = modelo->intNumUrbanos();
-            Formato_In::booCargar_Subpartidas(linea, u"004", static_cast<int16_t>(n + 1));
-            modelo->intNumUrbanos(static_cast<int16_t>(n + 1));
-            Partidas_Compuestas::ComponerUrbana(n);
-            escribir(u"004", static_cast<int16_t>(n + 1));
-        } else if (tipo == u"05") {
-            const int16_t n = modelo->intNumRusticos();
-            Formato_In::booCargar_Subpartidas(linea, u"005", static_cast<int16_t>(n + 1));
-            modelo->intNumRusticos(static_cast<int16_t>(n + 1));
-            Partidas_Compuestas::ComponerRustica(n);
-            escribir(u"005", static_cast<int16_t>(n + 1));
-        }
-    }
-    raiz->booFinSalidaPDF();
+    torvalen::globals().gobjControl->strNf_Datos_In(fichero);
+    Proceso_Datos::Cargar_Datos();
 }
 
 class Camino : public prueba::Ejecucion {
