@@ -789,15 +789,22 @@ int32_t GetAttr(std::u16string_view path) {
     return attr;
 }
 
-void Name(std::u16string_view oldPath, std::u16string_view newPath) {
-    const std::string from = hostPath(oldPath, 53);
-    const std::string to = hostPath(newPath, 75);
+// The file a rename moves: 53 when it is missing, 75 while this process
+// has it open.
+static struct stat renameSource(const std::string& from) {
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) raise(53);
         raise(errorFor(errno));
     }
     if (openedInProcess(from)) raise(75);
+    return st;
+}
+
+void Name(std::u16string_view oldPath, std::u16string_view newPath) {
+    const std::string from = hostPath(oldPath, 53);
+    const std::string to = hostPath(newPath, 75);
+    const struct stat st = renameSource(from);
     struct stat nt {};
     if (::lstat(to.c_str(), &nt) == 0) {
         if (nt.st_dev == st.st_dev && nt.st_ino == st.st_ino) return;  // the same file
@@ -813,12 +820,7 @@ void Name(std::u16string_view oldPath, std::u16string_view newPath) {
 void NameReplacing(std::u16string_view oldPath, std::u16string_view newPath) {
     const std::string from = hostPath(oldPath, 53);
     const std::string to = hostPath(newPath, 75);
-    struct stat st {};
-    if (::lstat(from.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) raise(53);
-        raise(errorFor(errno));
-    }
-    if (openedInProcess(from)) raise(75);
+    const struct stat st = renameSource(from);
     struct stat nt {};
     if (::lstat(to.c_str(), &nt) == 0) {
         if (nt.st_dev == st.st_dev && nt.st_ino == st.st_ino) return;  // the same file
