@@ -81,6 +81,7 @@ int32_t ClsCampo::lngLongRealCampo() const {
 }
 
 void ClsCampo::fijarTipo() {
+    anotarCambio();
     const Tipo* t = buscarTipo(m_strTipoCampo);
     m_vistaPrefijo = t ? t->prefijo : u"";
     m_vistaSufijo = t ? t->sufijo : u"";
@@ -121,6 +122,7 @@ bool ClsCampo::booEsNumerico(const Str& p_strTexto) { return soloDigitos(p_strTe
 // ---- Definition ------------------------------------------------------------
 
 void ClsCampo::AsignarPropiedades(rt::Collection& p_Datos, bool p_booPorClave) {
+    anotarCambio();
     const auto valor = [&](const char16_t* clave, int32_t columna) {
         return p_booPorClave ? p_Datos.Item(clave) : p_Datos.Item(columna);
     };
@@ -236,6 +238,7 @@ bool ClsCampo::booValidarCampo(rt::Collection& p_Datos, rt::Collection& p_Errore
 // ---- Positions -------------------------------------------------------------
 
 bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t& p_lngInicial, int32_t p_lngLongitudFila) {
+    anotarCambio();
     bool ok = true;
     if (!rt::resume([&] {
             m_booEnTabla = p_booTrue;

@@ -19,9 +19,9 @@ Str ceros(int64_t n) { return n > 0 ? rt::String(n, u'0') : Str(); }
 
 // ---- Syntax checks ---------------------------------------------------------
 
-bool ClsCampo::booContenidoNumerico(const Str& p_strTexto) { return soloDigitos(p_strTexto); }
+bool ClsCampo::booContenidoNumerico(std::u16string_view p_strTexto) { return soloDigitos(p_strTexto); }
 
-bool ClsCampo::booEsNumericoConSigno(const Str& p_strTexto) {
+bool ClsCampo::booEsNumericoConSigno(std::u16string_view p_strTexto) {
     if (p_strTexto.size() < 2) return false;
     if (p_strTexto[0] != u'+' && p_strTexto[0] != u'-') return false;
     for (size_t i = 1; i < p_strTexto.size(); ++i)
@@ -29,7 +29,7 @@ bool ClsCampo::booEsNumericoConSigno(const Str& p_strTexto) {
     return true;
 }
 
-bool ClsCampo::booEsDecimalConSigno(const Str& p_strTexto, int32_t p_intDecimales) {
+bool ClsCampo::booEsDecimalConSigno(std::u16string_view p_strTexto, int32_t p_intDecimales) {
     const int64_t p = static_cast<int64_t>(p_strTexto.size()) - p_intDecimales;
     for (int64_t i = 1; i <= static_cast<int64_t>(p_strTexto.size()); ++i) {
         const char16_t c = p_strTexto[static_cast<size_t>(i - 1)];
@@ -44,7 +44,7 @@ bool ClsCampo::booEsDecimalConSigno(const Str& p_strTexto, int32_t p_intDecimale
     return true;
 }
 
-bool ClsCampo::booEsDecimalSinSigno(const Str& p_strTexto, int32_t p_intDecimales) {
+bool ClsCampo::booEsDecimalSinSigno(std::u16string_view p_strTexto, int32_t p_intDecimales) {
     const int64_t p = static_cast<int64_t>(p_strTexto.size()) - p_intDecimales;
     for (int64_t i = 1; i <= static_cast<int64_t>(p_strTexto.size()); ++i) {
         const char16_t c = p_strTexto[static_cast<size_t>(i - 1)];
@@ -350,26 +350,12 @@ bool ClsCampo::booLstbox_Maestro(rt::Collection& p_Datos, rt::Collection& p_colL
 
 // ---- Slices of a record ----------------------------------------------------
 
-std::u16string_view ClsCampo::vistaTramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
-    if (p_lngInicio < 1 || p_lngInicio > static_cast<int64_t>(p_strRegistro.size())) return {};
-    const int32_t real = int32_t{m_intLongCampo} + static_cast<int32_t>(m_vistaPrefijo.size() + m_vistaSufijo.size());
-    const int32_t ancho = std::max(real, 0);
-    return std::u16string_view(p_strRegistro).substr(static_cast<size_t>(p_lngInicio - 1), static_cast<size_t>(ancho));
-}
-
 Str ClsCampo::tramo(const Str& p_strRegistro, int64_t p_lngInicio) const {
     return Str(vistaTramo(p_strRegistro, p_lngInicio));
 }
 
-bool ClsCampo::booCoincideCiego(const Str& p_strRegistro) const {
-    if (m_booEnTabla) return rt::UCase(rt::Trim(strExtraerValor(p_strRegistro, 0))) == m_strCiegoClave;
-    std::u16string_view t = vistaTramo(p_strRegistro, m_lngPosicionInicial);
-    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
-    if (t.size() != m_strCiegoClave.size()) return false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (rt::upperChar(t[i]) != m_strCiegoClave[i]) return false;
-    return true;
+bool ClsCampo::booCoincideCiegoEnTabla(const Str& p_strRegistro) const {
+    return rt::UCase(rt::Trim(strExtraerValor(p_strRegistro, 0))) == m_strCiegoClave;
 }
 
 Str ClsCampo::strExtraerValor(const Str& p_strRegistro, int16_t p_intFila) const {
@@ -455,7 +441,7 @@ bool ClsCampo::booVerificarRegistro(const Str& p_strRegistro, int32_t p_lngFila,
     paso([&] {
         inicio = m_booEnTabla ? lngPosicionInicial(p_lngFila) : m_lngPosicionInicial;
         s = vistaTramo(p_strRegistro, inicio);
-        v = s.substr(std::min(s.size(), m_vistaPrefijo.size()), static_cast<size_t>(std::max<int32_t>(m_intLongCampo, 0)));
+        v = valorDeTramo(s);
     });
     const auto pos = [&] { return texto(inicio); };
     const auto hallazgo = [&](const Str& textoError, int32_t codigo, std::u16string_view valor, const char16_t* nota) {
@@ -464,51 +450,48 @@ bool ClsCampo::booVerificarRegistro(const Str& p_strRegistro, int32_t p_lngFila,
         if (p_objInforme) p_objInforme->AgregarNota(*this, p_lngFila, Str(valor), codigo, nota, u"@");
     };
     paso([&] {
-        if (m_booObligatorio && s.empty())
+        if (faltaObligatorio(s))
             hallazgo(u"El campo " + m_strNombreCampo + u"es obligatorio." + u" " + u"No tiene valor.", 1, s,
                      u"Falta dato obligatorio");
     });
     if (!m_vistaPrefijo.empty())
         paso([&] {
-            if (s.substr(0, m_vistaPrefijo.size()) != m_vistaPrefijo)
+            if (prefijoErroneo(s))
                 hallazgo(u"El prefijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
                          u"El prefijo del campo no es correcto");
         });
     if (!m_vistaSufijo.empty())
         paso([&] {
-            const std::u16string_view sufijo = m_vistaSufijo;
-            if (s.size() < sufijo.size() || s.substr(s.size() - sufijo.size()) != sufijo)
+            if (sufijoErroneo(s))
                 hallazgo(u"El sufijo de campo no es correcto " + m_strNombreCampo + u" " + pos(), 3, v,
                          u"El sufijo del campo no es correcto");
         });
     paso([&] {
-        switch (m_clase) {
-        case Clase::Desconocida:
+        if (m_clase == Clase::Desconocida) {
             // An unknown type has no checks, only its box.
             strClaseFormato();
-            break;
+            return;
+        }
+        if (!contenidoErroneo(v)) return;
+        switch (m_clase) {
         case Clase::Num:
-            if (!soloDigitos(v))
-                hallazgo(u"Contenido Alfanumerico en un Campo numérico " + m_strNombreCampo + u" " + pos(), 2, v,
-                         u"Contenido incorrecto en campo numérico");
+            hallazgo(u"Contenido Alfanumerico en un Campo numérico " + m_strNombreCampo + u" " + pos(), 2, v,
+                     u"Contenido incorrecto en campo numérico");
             break;
         case Clase::NumSigno:
-            if (!booEsNumericoConSigno(Str(v)))
-                hallazgo(u"Contenido Erroneo en un Campo numérico con signo" + m_strNombreCampo + u" " + pos(), 2, v,
-                         u"Contenido incorrecto en campo numérico con signo");
+            hallazgo(u"Contenido Erroneo en un Campo numérico con signo" + m_strNombreCampo + u" " + pos(), 2, v,
+                     u"Contenido incorrecto en campo numérico con signo");
             break;
         case Clase::Dec3:
-            if (!booEsDecimalConSigno(Str(v), 3))
-                hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
-                         v, u"Contenido incorrecto en campo numérico con 3 decimales");
+            hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
+                     v, u"Contenido incorrecto en campo numérico con 3 decimales");
             break;
         case Clase::Dec3SinSigno:
-            if (!booEsDecimalSinSigno(Str(v), 3))
-                hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
-                         v, u"Contenido incorrecto en campo numérico con 3 decimales sin signo");
+            hallazgo(u"Contenido Erroneo en un Campo numérico con 3 decimales" + m_strNombreCampo + u" " + pos(), 2,
+                     v, u"Contenido incorrecto en campo numérico con 3 decimales sin signo");
             break;
-        case Clase::Otra:
-            break;
+        case Clase::Desconocida:
+        case Clase::Otra: break;
         }
     });
     return limpio;

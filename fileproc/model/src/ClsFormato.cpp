@@ -1,5 +1,6 @@
 #include "recfmt/ClsFormato.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "recfmt/clsInformeErrores.h"
@@ -177,16 +178,54 @@ int32_t ClsFormato::lngNumFilasTabla(const Str& p_strTabla) {
         [](const rt::ErrObject&) { cajaError(u"Número filas Tabla"); });
 }
 
+const ClsFormato::Plan& ClsFormato::planNuevo() {
+    const uint64_t cambios = cambiosModelo();
+    Plan p;
+    p.cambios = cambios;
+    p.hecho = true;
+    for (const auto& entrada : m_items)
+        if (ClsCampo* c = comoCampo(entrada.second); c && c->booDefineTipo()) p.definen.push_back(c);
+    // Taking the slices must leave the current error as it was.
+    const rt::ErrObject antes = rt::Err();
+    p.verificable = rt::resume([&] {
+        const auto tramo = [&](const ClsCampo* c, int32_t fila) {
+            const int64_t inicio = c->lngInicioTramo(fila);
+            // A plain field laid out as a table's has the row box.
+            if (c->booEnTabla() && inicio < 1) rt::raise(5);
+            if (c->booSoloFaltaDato() && c->lngLongRealCampo() > 0) {
+                // Empty only where the record ends before it starts.
+                if (c->booObligatorio() && inicio >= 1) p.largoMinimo = std::max(p.largoMinimo, static_cast<int32_t>(inicio));
+                else if (c->booObligatorio()) p.tramos.emplace_back(c, static_cast<int32_t>(inicio));
+                return;
+            }
+            p.tramos.emplace_back(c, static_cast<int32_t>(inicio));
+        };
+        for (const auto& entrada : m_items) {
+            const auto& item = entrada.second;
+            if (ClsCampo* c = comoCampo(item)) {
+                tramo(c, 0);
+            } else if (clsTabla* t = comoTabla(item)) {
+                const int32_t filas = t->lngFilas();
+                if (filas > std::numeric_limits<int16_t>::max()) rt::raise(6);
+                for (int32_t r = 1; r <= filas; ++r)
+                    for (const auto& [clave, campo] : t->campos()) tramo(campo.get(), r);
+            }
+        }
+    });
+    if (!p.verificable) {
+        rt::Err() = antes;
+        p.tramos.clear();
+    }
+    m_plan = std::move(p);
+    return m_plan;
+}
+
 bool ClsFormato::booIdentificarRegistro(const Str& p_strRegistro) {
     return rt::trapLeave(
         false,
         [&] {
-            for (const auto& entrada : m_items) {
-                const auto& item = entrada.second;
-                ClsCampo* c = comoCampo(item);
-                if (!c || !c->booDefineTipo()) continue;
+            for (const ClsCampo* c : plan().definen)
                 if (!c->booCoincideCiego(p_strRegistro)) return false;
-            }
             return true;
         },
         [](const rt::ErrObject&) { cajaError(u"Identificar Registro"); });
@@ -246,6 +285,16 @@ bool ClsFormato::BooAsignarValor(Str& p_strRegistro, const Str& p_strValor, cons
 
 bool ClsFormato::booVerificarRegistro(const Str& p_strRegistro, rt::Collection& p_Errores,
                                       clsInformeErrores* p_objInforme) {
+    const Plan& p = plan();
+    if (p.verificable) {
+        const auto limpio = [&] {
+            if (p_strRegistro.size() < static_cast<size_t>(p.largoMinimo)) return false;
+            for (const auto& [c, inicio] : p.tramos)
+                if (!c->booSinHallazgos(p_strRegistro, inicio)) return false;
+            return true;
+        };
+        if (limpio()) return true;
+    }
     bool ok = true;
     for (const auto& entrada : m_items) {
         const auto& item = entrada.second;

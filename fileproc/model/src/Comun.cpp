@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <system_error>
 #include <string>
 
@@ -78,7 +82,22 @@ double numeroInicial(std::u16string_view s) {
 }
 
 bool soloDigitos(std::u16string_view s) {
-    // No early exit: the whole span is looked at in one straight pass.
+#if defined(__SSE2__)
+    // Eight characters a step; a span of eight or more ends with a step
+    // that overlaps the one before, so no character is looked at alone.
+    if (s.size() >= 8) {
+        const __m128i cero = _mm_set1_epi16(u'0'), nueve = _mm_set1_epi16(9);
+        __m128i ajeno = _mm_setzero_si128();
+        const auto paso = [&](size_t i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            // Below '0' wraps round to a large value; past 9 survives.
+            ajeno = _mm_or_si128(ajeno, _mm_subs_epu16(_mm_sub_epi16(v, cero), nueve));
+        };
+        for (size_t i = 0; i + 8 <= s.size(); i += 8) paso(i);
+        paso(s.size() - 8);
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(ajeno, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
     bool ajeno = false;
     for (char16_t c : s) ajeno |= static_cast<char16_t>(c - u'0') > 9;
     return !ajeno;

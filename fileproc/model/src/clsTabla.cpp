@@ -58,6 +58,7 @@ int32_t clsTabla::lngLongitudCampo(const Str& p_strCampo) const {
 }
 
 void clsTabla::AsignarPropiedades(rt::Collection& p_Datos) {
+    anotarCambio();
     const auto paso = [](auto&& cuerpo) {
         if (!rt::resume(cuerpo)) cajaError(u"Asignar Propiedades");
     };

@@ -60,5 +60,25 @@ TEST(Comun, TextoNumerico) {
     EXPECT_EQ(numeroDeError([] { valorNumerico(u"1,5"); }), 13);
 }
 
+// The digit test reads several characters a step: every character, at every
+// place of a step and in the tail, answers as the one-by-one definition.
+TEST(Comun, SoloDigitosEnCadaLugar) {
+    const auto uno = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (size_t largo : {1u, 7u, 8u, 9u, 15u, 16u, 17u}) {
+        std::u16string s(largo, u'7');
+        for (size_t lugar = 0; lugar < largo; ++lugar) {
+            for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+                s[lugar] = static_cast<char16_t>(c);
+                if (soloDigitos(s) != uno(static_cast<char16_t>(c)))
+                    FAIL() << "char " << c << " at " << lugar << " of " << largo;
+            }
+            s[lugar] = u'7';
+        }
+    }
+    EXPECT_TRUE(soloDigitos(u""));
+    EXPECT_TRUE(soloDigitos(u"0123456789012345"));
+    EXPECT_FALSE(soloDigitos(u"01234567890123 5"));
+}
+
 }  // namespace
 }  // namespace recfmt::prueba

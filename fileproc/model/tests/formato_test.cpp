@@ -509,5 +509,114 @@ TEST(Formato, LasPosicionesSiguenALosCambios) {
     EXPECT_TRUE(sinColocar->booAgregarCampo(*definicion({.nom = u"Q", .lon = u"1"}), true));
 }
 
+// Verification as the items themselves give it, one after the other.
+bool verificarItemAItem(ClsFormato& f, const Str& registro, rt::Collection& errores) {
+    bool ok = true;
+    for (const auto& [clave, item] : f.items()) {
+        if (ClsCampo* c = item->elementoCampo()) ok &= c->booVerificarRegistro(registro, 0, errores, nullptr);
+        else if (clsTabla* t = item->elementoTabla()) ok &= t->booVerificarRegistro(registro, 0, errores, nullptr);
+    }
+    return ok;
+}
+
+// Whatever the record, the format's verification answers and finds what its
+// items find one by one: every class of checks, prefixes and suffixes,
+// mandatory fields, a table, records cut short or too long.
+TEST(Formato, LaVerificacionEsLaDeSusItems) {
+    testsupport::RecordedBoxes r;
+    auto f = formato(u"R", {u"1|TIPO|TXT|1|R|S||S", u"2|A|NUM|3", u"3|B|TXT|2||||S", u"4|C|NUM+-|3",
+                            u"5|D|DEC3+-|6", u"6|E|DEC3|5||||S", u"TAB|T|2|2", u"7|F|NE+|2", u"8|G|TXT|1||||S",
+                            u"9|H|INE+|1", u"10|I|NNE+-|2"});
+    const Str limpio = u"R123ab+12-0.5000.000*@+12#x*@+34#y*\\+5#*&+1#";
+    {
+        auto e = lista({});
+        ASSERT_TRUE(verificarItemAItem(*f, limpio, *e)) << textos(*e).front();
+    }
+    const Str alfabeto = u"0123456789 x+-.*@#&\\R";
+    uint32_t semilla = 12345;
+    const auto azar = [&](uint32_t n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return (semilla >> 16) % n;
+    };
+    int limpios = 0;
+    for (int vez = 0; vez < 4000; ++vez) {
+        Str registro = limpio;
+        const uint32_t cambios = azar(4);
+        for (uint32_t k = 0; k < cambios; ++k) registro[azar(static_cast<uint32_t>(registro.size()))] = alfabeto[azar(static_cast<uint32_t>(alfabeto.size()))];
+        if (azar(4) == 0) registro.resize(azar(static_cast<uint32_t>(registro.size()) + 4), u'0');
+        auto esperado = lista({}), hallado = lista({});
+        const bool ok = verificarItemAItem(*f, registro, *esperado);
+        ASSERT_EQ(f->booVerificarRegistro(registro, *hallado, nullptr), ok) << u8(registro);
+        ASSERT_EQ(textos(*hallado), textos(*esperado)) << u8(registro);
+        limpios += ok;
+    }
+    // Both answers were seen many times.
+    EXPECT_GT(limpios, 100);
+    EXPECT_LT(limpios, 3900);
+    // A mandatory field of no width is never filled.
+    auto vacio = formato(u"V", {u"1|A|TXT|1", u"2|J|TXT|0||||S"});
+    auto e = lista({});
+    EXPECT_FALSE(vacio->booVerificarRegistro(u"a", *e, nullptr));
+    EXPECT_EQ(e->Count(), 1);
+    EXPECT_TRUE(r.boxes().empty());
+}
+
+// A type of unknown class has its box at every verification, as its item
+// gives it.
+TEST(Formato, UnTipoDesconocidoSiempreTieneSuCaja) {
+    auto f = formato(u"R", {u"1|A|NUM|2", u"2|B|TXT|2"});
+    {
+        testsupport::RecordedBoxes r;
+        ASSERT_TRUE(f->booModificarCampo(u"B", *definicion({.nom = u"B", .tip = u"RARO", .lon = u"2"})));
+        r.boxes().clear();
+        auto e = lista({});
+        EXPECT_TRUE(f->booVerificarRegistro(u"12ab", *e, nullptr));
+        const size_t una = r.boxes().size();
+        EXPECT_GE(una, 1u);
+        EXPECT_TRUE(f->booVerificarRegistro(u"12ab", *e, nullptr));
+        EXPECT_EQ(r.boxes().size(), 2 * una);
+    }
+}
+
+// What verification and identification keep of the items follows every
+// change: a field's type and width, a field added or taken out, a table's
+// rows, a field's definition given again in place.
+TEST(Formato, LaVerificacionSigueALosCambios) {
+    testsupport::RecordedBoxes r;
+    auto f = formato(u"R", {u"1|TIPO|TXT|1|R|S", u"2|A|TXT|2", u"TAB|T|1|1", u"3|B|NUM|1"});
+    auto e = lista({});
+    EXPECT_TRUE(f->booVerificarRegistro(u"Rab1", *e, nullptr));
+    ASSERT_TRUE(f->booModificarCampo(u"A", *definicion({.nom = u"A", .tip = u"NUM", .lon = u"2"})));
+    EXPECT_FALSE(f->booVerificarRegistro(u"Rab1", *e, nullptr));
+    EXPECT_TRUE(f->booVerificarRegistro(u"R121", *e, nullptr));
+    // Wider: the table's digit moves one place on.
+    ASSERT_TRUE(f->booModificarCampo(u"A", *definicion({.nom = u"A", .tip = u"NUM", .lon = u"3"})));
+    EXPECT_FALSE(f->booVerificarRegistro(u"R12x", *e, nullptr));
+    EXPECT_FALSE(f->booVerificarRegistro(u"R123x", *e, nullptr));
+    EXPECT_TRUE(f->booVerificarRegistro(u"R1234", *e, nullptr));
+    // A mandatory field before the table.
+    ASSERT_TRUE(f->booAgregarCampo(*definicion({.nom = u"M", .lon = u"1", .obl = u"S"}), true, Str(u"T")));
+    e = lista({});
+    EXPECT_FALSE(f->booVerificarRegistro(u"R123", *e, nullptr));
+    EXPECT_EQ(e->Count(), 1);
+    EXPECT_TRUE(f->booVerificarRegistro(u"R123m4", *e, nullptr));
+    ASSERT_TRUE(f->booBorrarCampo(u"M"));
+    EXPECT_TRUE(f->booVerificarRegistro(u"R1234", *e, nullptr));
+    // Two rows: the second must hold a digit too.
+    clsTabla* t = f->items().Item(u"T")->elementoTabla();
+    ASSERT_NE(t, nullptr);
+    t->AsignarPropiedades(*partir(u"R|TAB|T|2|0"));
+    EXPECT_FALSE(f->booVerificarRegistro(u"R1234x", *e, nullptr));
+    EXPECT_TRUE(f->booVerificarRegistro(u"R12345", *e, nullptr));
+    // The defining field's value given again in place.
+    ClsCampo* tipo = f->items().Item(u"TIPO")->elementoCampo();
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_TRUE(f->booIdentificarRegistro(u"R12345"));
+    tipo->AsignarPropiedades(*definicion({.nom = u"TIPO", .lon = u"1", .cie = u"Q", .def = u"S"}), true);
+    EXPECT_FALSE(f->booIdentificarRegistro(u"R12345"));
+    EXPECT_TRUE(f->booIdentificarRegistro(u"q12345"));
+    EXPECT_TRUE(r.boxes().empty());
+}
+
 }  // namespace
 }  // namespace recfmt::prueba

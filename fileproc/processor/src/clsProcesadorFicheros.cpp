@@ -102,19 +102,28 @@ rt::Ref<ClsFormato> clsProcesadorFicheros::formato(const Str& p_strFormato) cons
 rt::Ref<ClsFormato> clsProcesadorFicheros::objFormato(const Str& p_strRegistro) {
     return conCaja(rt::Ref<ClsFormato>(), u"objFormato", [&] {
         const rt::Collection& c = col(m_colFormatos);
-        const int32_t n = c.Count();
-        m_vistos.resize(static_cast<size_t>(std::max(n, 0)));
-        for (int32_t i = 1; i <= n; ++i) {
-            rt::Ref<rt::Object> o = c.Item(i).toObject();
-            if (!o) continue;
-            auto& visto = m_vistos[static_cast<size_t>(i - 1)];
-            if (visto.first.get() != o.get()) {
-                visto.second = dynamic_cast<ClsFormato*>(o.get());
-                visto.first = std::move(o);
+        if (&c != m_vistosDe || c.Version() != m_vistosVersion) {
+            m_vistos.clear();
+            for (int32_t i = 1; i <= c.Count(); ++i) {
+                const rt::Variant item = c.Item(i);
+                Visto v;
+                if (!item.IsObject()) {
+                    v.error = 424;
+                } else {
+                    v.objeto = item.toObject();
+                    if (!v.objeto) continue;
+                    v.formato = dynamic_cast<ClsFormato*>(v.objeto.get());
+                    if (!v.formato) v.error = 13;
+                }
+                m_vistos.push_back(std::move(v));
             }
-            ClsFormato* f = visto.second;
-            if (!f) rt::raise(13);
-            if (f->booIdentificarRegistro(p_strRegistro)) return rt::Ref<ClsFormato>(f);
+            m_vistosDe = &c;
+            m_vistosVersion = c.Version();
+        }
+        // Errors of an item are raised only when the walk reaches it.
+        for (const Visto& v : m_vistos) {
+            if (v.error) rt::raise(v.error);
+            if (v.formato->booIdentificarRegistro(p_strRegistro)) return rt::Ref<ClsFormato>(v.formato);
         }
         return rt::Ref<ClsFormato>();
     });

@@ -111,11 +111,18 @@ private:
     Str m_strSeparador;
     Col m_colFormatos;
     Str m_strFicheroCargado;
-    // Each item of the set as last seen, with its typed pointer (null for an
-    // object of another class), so that finding a record's format casts an
-    // item only when it changes.  The references held keep each address
-    // from being taken by another object.
-    std::vector<std::pair<rt::Ref<rt::Object>, ClsFormato*>> m_vistos;
+    // The set's items as last read (version and collection), each with its
+    // typed pointer or the error reaching it raises, so that finding a
+    // record's format reads the set only after it changed.  The references
+    // held keep each address from being taken by another object.
+    struct Visto {
+        rt::Ref<rt::Object> objeto;
+        ClsFormato* formato = nullptr;
+        int32_t error = 0;
+    };
+    std::vector<Visto> m_vistos;
+    const rt::Collection* m_vistosDe = nullptr;
+    uint64_t m_vistosVersion = 0;
 };
 
 }  // namespace recfmt

@@ -299,6 +299,18 @@ TEST_F(Procesador, IdentificacionSigueAlConjuntoCambiado) {
     formatos->Remove(u"OTRO");
     EXPECT_EQ(u8(p_->strFormato(kFir)), "FIR");
     EXPECT_EQ(boxes_.boxes().size(), 1u);
+
+    // A text among the formats fails only the records that reach it;
+    // Nothing is passed over.
+    formatos->Add(rt::Variant(Str(u"texto")), u"TEXTO", rt::Variant(), rt::Variant(Str(u"INI")));
+    EXPECT_EQ(u8(p_->strFormato(kIni)), "INI");
+    EXPECT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(u8(p_->strFormato(kFir)), "");
+    EXPECT_EQ(titulos(boxes_), (std::vector<std::string>{"objFormato", "objFormato"}));
+    formatos->Remove(u"TEXTO");
+    formatos->Add(rt::Variant(nullptr), u"NADA", rt::Variant(), rt::Variant(Str(u"INI")));
+    EXPECT_EQ(u8(p_->strFormato(kFir)), "FIR");
+    EXPECT_EQ(boxes_.boxes().size(), 2u);
 }
 
 TEST_F(Procesador, ValoresDeCampos) {

@@ -3,6 +3,9 @@
 // page holds the character, else one best-fit byte, else '?': one code unit
 // always gives one byte, so fixed-width records keep their widths.
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -163,9 +166,24 @@ const Page& oemPage() {
     return page;
 }
 
+// Both pages keep the ASCII bytes as they are: runs of them are widened
+// sixteen at a time, the rest looked up.
 Str decode(std::string_view bytes, const Page& page) {
     Str out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = page.toUnicode(static_cast<uint8_t>(bytes[i]));
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cero = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        if (_mm_movemask_epi8(v) != 0) {
+            for (size_t j = i; j < i + 16; ++j) out[j] = page.toUnicode(static_cast<uint8_t>(bytes[j]));
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i), _mm_unpacklo_epi8(v, cero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i + 8), _mm_unpackhi_epi8(v, cero));
+    }
+#endif
+    for (; i < bytes.size(); ++i) out[i] = page.toUnicode(static_cast<uint8_t>(bytes[i]));
     return out;
 }
 

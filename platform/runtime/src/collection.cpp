@@ -1,5 +1,6 @@
 #include "rt/collection.h"
 
+#include <atomic>
 #include <memory>
 
 #include "rt/text.h"
@@ -13,6 +14,9 @@ constexpr int kSubscript = 9;
 constexpr int kDuplicateKey = 457;
 
 bool given(const Variant& v) { return !v.IsMissing() && !v.IsEmpty(); }
+
+std::atomic<uint64_t> g_versions{0};
+uint64_t nextVersion() noexcept { return g_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 }  // namespace
 
@@ -123,6 +127,7 @@ void Collection::insertAt(size_t index, Node* n) {
     tree_.root = CollectionTree::merge(CollectionTree::merge(a, n), b);
     tree_.root->parent = nullptr;
     ++count_;
+    version_ = nextVersion();
 }
 
 void Collection::removeNode(Node* n) {
@@ -136,6 +141,7 @@ void Collection::removeNode(Node* n) {
     tree_.root = CollectionTree::merge(a, b);
     if (tree_.root) tree_.root->parent = nullptr;
     --count_;
+    version_ = nextVersion();
 }
 
 void Collection::Add(const Variant& item, std::optional<Str> key, const Variant& before,

@@ -251,4 +251,24 @@ TEST(CodePages, OemAnsiByteConversionEveryByte) {
     EXPECT_EQ(rt::oemToAnsiBytes(""), "");
 }
 
+// Texts are decoded in runs of plain ASCII: a byte beyond it anywhere in a
+// run, at any length, decodes as it does alone.
+TEST(CodePages, TextDecodesAsItsBytesAtEveryPlace) {
+    for (size_t largo = 0; largo <= 40; ++largo) {
+        for (size_t lugar = 0; lugar <= largo; ++lugar) {
+            for (int b : {0x00, 0x41, 0x7F, 0x80, 0x9F, 0xD1, 0xFF}) {
+                std::string bytes(largo, 'a');
+                if (lugar < largo) bytes[lugar] = static_cast<char>(b);
+                const std::u16string ansi = rt::fromAnsi(bytes), oem = rt::fromOem(bytes);
+                ASSERT_EQ(ansi.size(), largo);
+                ASSERT_EQ(oem.size(), largo);
+                for (size_t k = 0; k < largo; ++k) {
+                    ASSERT_EQ(ansi[k], rt::ansiToUnicode(static_cast<uint8_t>(bytes[k]))) << largo << " " << lugar << " " << b;
+                    ASSERT_EQ(oem[k], rt::oemToUnicode(static_cast<uint8_t>(bytes[k]))) << largo << " " << lugar << " " << b;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -16,9 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "recfmt/Comun.h"
 #include "recfmt/ElementoFormato.h"
 #include "rt/collection.h"
 #include "rt/object.h"
+#include "rt/text.h"
 
 namespace recfmt {
 
@@ -138,14 +140,39 @@ public:
     bool booEnTabla() const { return m_booEnTabla; }
     // Whether the slice of a plain field, trimmed and in capitals, is the
     // fixed value trimmed and in capitals (how a format knows its records).
-    bool booCoincideCiego(const Str& p_strRegistro) const;
+    bool booCoincideCiego(const Str& p_strRegistro) const {
+        if (m_booEnTabla) return booCoincideCiegoEnTabla(p_strRegistro);
+        std::u16string_view t = vistaTramo(p_strRegistro, m_lngPosicionInicial);
+        while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+        while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+        if (t.size() != m_strCiegoClave.size()) return false;
+        for (size_t i = 0; i < t.size(); ++i)
+            // The key is in capitals already, so an equal character matches.
+            if (t[i] != m_strCiegoClave[i] && rt::upperChar(t[i]) != m_strCiegoClave[i]) return false;
+        return true;
+    }
     int32_t lngLongitudFila() const { return m_lngLongitudFila; }
+    // Start of row p_lngFila without any box (0 for a row below 1 in a
+    // table); raises 6 past 32 bits.
+    int64_t lngInicioTramo(int32_t p_lngFila) const { return inicioFila(p_lngFila); }
+    // Whether verification can find nothing but a missing value: a type of
+    // no checks, without prefix or suffix.
+    bool booSoloFaltaDato() const {
+        return m_clase == Clase::Otra && m_vistaPrefijo.empty() && m_vistaSufijo.empty();
+    }
+    // Whether verifying the slice that starts there finds nothing and shows
+    // nothing; a type of unknown class (which has its box) never passes.
+    bool booSinHallazgos(std::u16string_view p_strRegistro, int32_t p_lngInicio) const noexcept {
+        if (m_clase == Clase::Desconocida) return false;
+        const std::u16string_view s = vistaTramo(p_strRegistro, p_lngInicio);
+        return !faltaObligatorio(s) && !prefijoErroneo(s) && !sufijoErroneo(s) && !contenidoErroneo(valorDeTramo(s));
+    }
 
     // Content checks of numbers, silent.
-    static bool booContenidoNumerico(const Str& p_strTexto);
-    static bool booEsNumericoConSigno(const Str& p_strTexto);
-    static bool booEsDecimalConSigno(const Str& p_strTexto, int32_t p_intDecimales);
-    static bool booEsDecimalSinSigno(const Str& p_strTexto, int32_t p_intDecimales);
+    static bool booContenidoNumerico(std::u16string_view p_strTexto);
+    static bool booEsNumericoConSigno(std::u16string_view p_strTexto);
+    static bool booEsDecimalConSigno(std::u16string_view p_strTexto, int32_t p_intDecimales);
+    static bool booEsDecimalSinSigno(std::u16string_view p_strTexto, int32_t p_intDecimales);
 
 private:
     ~ClsCampo() override = default;
@@ -175,7 +202,38 @@ private:
     void AgregarObjetoMaestro(rt::Collection& p_Maestro) const;
     // Takes again what depends on the type code alone.
     void fijarTipo();
-    std::u16string_view vistaTramo(const Str& p_strRegistro, int64_t p_lngInicio) const;
+    // Verification runs these for every slice of every record: inline.
+    bool booCoincideCiegoEnTabla(const Str& p_strRegistro) const;
+    std::u16string_view vistaTramo(std::u16string_view p_strRegistro, int64_t p_lngInicio) const {
+        if (p_lngInicio < 1 || p_lngInicio > static_cast<int64_t>(p_strRegistro.size())) return {};
+        const int32_t real = int32_t{m_intLongCampo} + static_cast<int32_t>(m_vistaPrefijo.size() + m_vistaSufijo.size());
+        return p_strRegistro.substr(static_cast<size_t>(p_lngInicio - 1), static_cast<size_t>(real < 0 ? 0 : real));
+    }
+    // The checks of verification on a slice s and its value v (the slice
+    // without prefix, at most the declared width); true finds a fault.
+    std::u16string_view valorDeTramo(std::u16string_view s) const {
+        const size_t desde = s.size() < m_vistaPrefijo.size() ? s.size() : m_vistaPrefijo.size();
+        return s.substr(desde, static_cast<size_t>(m_intLongCampo < 0 ? 0 : m_intLongCampo));
+    }
+    bool faltaObligatorio(std::u16string_view s) const { return m_booObligatorio && s.empty(); }
+    bool prefijoErroneo(std::u16string_view s) const {
+        return !m_vistaPrefijo.empty() && s.substr(0, m_vistaPrefijo.size()) != m_vistaPrefijo;
+    }
+    bool sufijoErroneo(std::u16string_view s) const {
+        const std::u16string_view sufijo = m_vistaSufijo;
+        return !sufijo.empty() && (s.size() < sufijo.size() || s.substr(s.size() - sufijo.size()) != sufijo);
+    }
+    bool contenidoErroneo(std::u16string_view v) const {
+        switch (m_clase) {
+        case Clase::Num: return !soloDigitos(v);
+        case Clase::NumSigno: return !booEsNumericoConSigno(v);
+        case Clase::Dec3: return !booEsDecimalConSigno(v, 3);
+        case Clase::Dec3SinSigno: return !booEsDecimalSinSigno(v, 3);
+        case Clase::Desconocida:
+        case Clase::Otra: break;
+        }
+        return false;
+    }
 
     Str m_strNombreCampo;
     Str m_strTipoCampo = u" ";

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "recfmt/ClsCampo.h"
 #include "recfmt/Comun.h"
@@ -130,10 +132,33 @@ private:
     // Lays the items out again after an edit, once they have been laid out.
     void recolocar();
 
+    // What identification and verification need of the items, taken again
+    // whenever the model has changed since: the defining fields, the slices
+    // verification could find fault with (table fields once per row), and
+    // the length a record needs so that no mandatory slice of no other
+    // check is empty.  Only a record with a finding walks the items, for
+    // its texts and notes.
+    struct Plan {
+        uint64_t cambios = 0;
+        bool hecho = false;
+        std::vector<const ClsCampo*> definen;
+        // False when a walk could show a box (an unknown type, a row count
+        // or position past the counters), so it always walks.
+        bool verificable = false;
+        std::vector<std::pair<const ClsCampo*, int32_t>> tramos;
+        int32_t largoMinimo = 0;
+    };
+    const Plan& plan() {
+        if (m_plan.hecho && m_plan.cambios == cambiosModelo()) return m_plan;
+        return planNuevo();
+    }
+    const Plan& planNuevo();
+
     Str m_strNombre;
     ListaClaves<ElementoFormato> m_items;
     int16_t m_intCamposVacios = 0;
     bool m_booColocado = false;
+    Plan m_plan;
 };
 
 }  // namespace recfmt

@@ -3,6 +3,7 @@
 // accepts, and the typed keyed list that holds fields, tables and items.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,13 @@ bool soloDigitos(std::u16string_view s);
 // Removes the collection's items from the first until it is empty.
 void vaciar(rt::Collection& c);
 
+// A count that every change to a field's layout or checks, a table's rows
+// or any item list moves on, so that what a format keeps from its items
+// (see ClsFormato) knows when to take it again.
+inline std::atomic<uint64_t> g_cambiosModelo{0};
+inline uint64_t cambiosModelo() noexcept { return g_cambiosModelo.load(std::memory_order_relaxed); }
+inline void anotarCambio() noexcept { g_cambiosModelo.fetch_add(1, std::memory_order_relaxed); }
+
 // An ordered list of typed objects, 1-based, each under a text key compared
 // without case.  Errors as the runtime's collection: a key already held 457,
 // a key not held 5, a position outside the list 9; a failed call changes
@@ -78,16 +86,19 @@ public:
             if (!i) rt::raise(5);
             at = *i;
         }
+        anotarCambio();
         indice_.emplace(rt::UCase(clave), item);
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::make_pair(clave, std::move(item)));
     }
     void Remove(std::u16string_view clave) {
         const auto i = buscar(clave);
         if (!i) rt::raise(5);
+        anotarCambio();
         indice_.erase(rt::UCase(clave));
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*i));
     }
     void Clear() noexcept {
+        anotarCambio();
         items_.clear();
         indice_.clear();
     }

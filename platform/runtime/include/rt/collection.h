@@ -41,6 +41,10 @@ public:
     void Remove(const char16_t* key) { Remove(Str(key)); }
 
     int32_t Count() const noexcept { return static_cast<int32_t>(count_); }
+    // Moves on with every insertion and removal, from one count shared by
+    // all collections: a number seen once never stands for other items, so
+    // whoever keeps what it read of a collection can tell it went stale.
+    uint64_t Version() const noexcept { return version_; }
     bool Exists(std::u16string_view key) const;
 
     // Walks the items in order.  Each step reads the item at its position
@@ -100,6 +104,7 @@ private:
         ~Tree() { destroy(root); }
     } tree_;
     size_t count_ = 0;
+    uint64_t version_ = 0;
     uint32_t seed_ = 0x9E3779B9u;
     // Upper-cased key -> node.
     std::unordered_map<Str, Node*> keys_;
