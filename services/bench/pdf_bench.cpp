@@ -6,7 +6,10 @@
 // the peer's bitmaps must equal ours byte for byte.  Each time is the median
 // of several runs of the thread's CPU time, ours and the peer's taken in
 // turn.  Exits 1 when ours takes more than 1.2 times the peer's time, 2 when
-// something fails.
+// something fails.  A second line, for information, adds to the peer the
+// compression that booGenerar also does (StormLib's implode of the content
+// file, in memory), so that both sides do the same work.
+#include <StormLib.h>
 #include <stb/stb_image.h>
 #include <time.h>
 #include <zint.h>
@@ -209,8 +212,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<double> tOurs, tPeer;
+    const Bytes original = readBytes(content);
+    Bytes stormOut(original.size() * 2 + 1024);
+    std::vector<double> tOurs, tPeer, tStorm;
     for (int run = 0; run < kRuns; ++run) {
+        {
+            int size = static_cast<int>(stormOut.size());
+            const double t0 = threadSeconds();
+            const bool ok = SCompImplode(stormOut.data(), &size, const_cast<uint8_t*>(original.data()),
+                                         static_cast<int>(original.size()));
+            tStorm.push_back(threadSeconds() - t0);
+            if (!ok) {
+                std::fprintf(stderr, "StormLib refused the content file\n");
+                return 2;
+            }
+        }
         // The peer writes new files, as ours are.
         for (size_t i = 0; i < blocks.size(); ++i) fs::remove(dir / ("peer" + std::to_string(i + 1) + ".bmp"));
         const double t0 = threadSeconds();
@@ -240,6 +256,9 @@ int main(int argc, char** argv) {
     std::printf("zint directly            %8.3f ms\n", peerTime * 1e3);
     std::printf("clsPDF.booGenerar        %8.3f ms  ratio %.2f  (%s %.1f)\n", ourTime * 1e3, ratio,
                 ratio <= kLimit ? "within" : "OVER", kLimit);
+    const double sameWork = peerTime + median(tStorm);
+    std::printf("StormLib implode + zint  %8.3f ms  ratio %.2f  (the same work: compression and encoding)\n",
+                sameWork * 1e3, ourTime / sameWork);
     if (status == 0 && ratio > kLimit) status = 1;
     std::error_code ec;
     fs::remove_all(dir, ec);
