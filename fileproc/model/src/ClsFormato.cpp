@@ -12,6 +12,7 @@ namespace recfmt {
 
 namespace {
 const Str kVacio = u"CPO_KKK";
+constexpr int64_t kTramosPlan = 1 << 16;
 }  // namespace
 
 ClsCampo* ClsFormato::comoCampo(const rt::Ref<ElementoFormato>& e) { return e ? e->elementoCampo() : nullptr; }
@@ -207,6 +208,9 @@ const ClsFormato::Plan& ClsFormato::planNuevo() {
             } else if (clsTabla* t = comoTabla(item)) {
                 const int32_t filas = t->lngFilas();
                 if (filas > std::numeric_limits<int16_t>::max()) rt::raise(6);
+                // A table of thousands of rows of many fields is walked, not
+                // kept: the plan would grow past what it saves.
+                if (static_cast<int64_t>(p.tramos.size()) + int64_t{filas} * t->lngCampos() > kTramosPlan) rt::raise(7);
                 for (int32_t r = 1; r <= filas; ++r)
                     for (const auto& [clave, campo] : t->campos()) tramo(campo.get(), r);
             }

@@ -561,6 +561,19 @@ TEST(Formato, LaVerificacionEsLaDeSusItems) {
     EXPECT_TRUE(r.boxes().empty());
 }
 
+// A table of very many cells is verified as its items verify it.
+TEST(Formato, UnaTablaDeMuchasCeldas) {
+    testsupport::RecordedBoxes r;
+    auto f = formato(u"G", {u"TAB|T|20000|4", u"1|A|NUM|1", u"2|B|NUM|1", u"3|C|NUM|1", u"4|D|NUM|1"});
+    Str registro(80000, u'5');
+    auto e = lista({});
+    EXPECT_TRUE(f->booVerificarRegistro(registro, *e, nullptr));
+    registro.back() = u'x';
+    EXPECT_FALSE(f->booVerificarRegistro(registro, *e, nullptr));
+    EXPECT_EQ(textos(*e), (std::vector<std::string>{"Contenido Alfanumerico en un Campo numérico D 80000"}));
+    EXPECT_TRUE(r.boxes().empty());
+}
+
 // A type of unknown class has its box at every verification, as its item
 // gives it.
 TEST(Formato, UnTipoDesconocidoSiempreTieneSuCaja) {
