@@ -193,10 +193,9 @@ const ClsFormato::Plan& ClsFormato::planNuevo() {
             const int64_t inicio = c->lngInicioTramo(fila);
             // A plain field laid out as a table's has the row box.
             if (c->booEnTabla() && inicio < 1) rt::raise(5);
-            if (c->booSoloFaltaDato() && c->lngLongRealCampo() > 0) {
+            if (c->booSoloFaltaDato() && c->lngLongRealCampo() > 0 && inicio >= 1) {
                 // Empty only where the record ends before it starts.
-                if (c->booObligatorio() && inicio >= 1) p.largoMinimo = std::max(p.largoMinimo, static_cast<int32_t>(inicio));
-                else if (c->booObligatorio()) p.tramos.emplace_back(c, static_cast<int32_t>(inicio));
+                if (c->booObligatorio()) p.largoMinimo = std::max(p.largoMinimo, static_cast<int32_t>(inicio));
                 return;
             }
             p.tramos.emplace_back(c, static_cast<int32_t>(inicio));
