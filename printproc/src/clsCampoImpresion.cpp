@@ -109,11 +109,14 @@ void clsCampoImpresion::ImprimirCampoPrueba() {
 Str clsCampoImpresion::StrDatoPrueba() {
     try {
         if (lngLongitud < 0) rt::raise(5);
+        // A width is a 16-bit count wherever a value is laid out; past it,
+        // an overflow rather than gigabytes of test text.
+        const int16_t ancho = comun::entero16(lngLongitud);
         const Str s = comun::decimal(lngContador);
         const int32_t n = rt::Len(s);
-        if (n == lngLongitud) return s;
-        if (n > lngLongitud) return rt::String(lngLongitud, u'X');
-        return s + rt::String(lngLongitud - n, u'X');
+        if (n == ancho) return s;
+        if (n > ancho) return rt::String(ancho, u'X');
+        return s + rt::String(ancho - n, u'X');
     } catch (...) {
         rt::catchCurrent();
         rt::resume([&] { cajaError(u"Valor Prueba"); });

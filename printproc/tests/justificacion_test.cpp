@@ -77,10 +77,13 @@ TEST(ValorPrueba, ContadorYLongitud) {
         const char16_t* esperado;
     } casos[] = {{7, 1, u"7"}, {7, 5, u"7XXXX"}, {123, 2, u"XX"}, {12, 3, u"12X"}, {7, 0, u""}, {-5, 4, u"-5XX"}};
     for (const auto& c : casos) EXPECT_EQ(campo(c.contador, u"", c.longitud)->StrDatoPrueba(), Str(c.esperado));
+    EXPECT_EQ(campo(7, u"", 32767)->StrDatoPrueba().size(), 32767u);
     testsupport::RecordedBoxes cajas;
-    EXPECT_EQ(campo(7, u"", -1)->StrDatoPrueba(), u"");
-    ASSERT_EQ(cajas.boxes().size(), 1u);
-    EXPECT_EQ(cajas.boxes()[0].title, u"Valor Prueba");
+    // Below zero, and past the 16 bits every width is laid out in.
+    for (int32_t longitud : {-1, 32768, 2147483647}) EXPECT_EQ(campo(7, u"", longitud)->StrDatoPrueba(), u"");
+    ASSERT_EQ(cajas.boxes().size(), 3u);
+    for (const auto& b : cajas.boxes()) EXPECT_EQ(b.title, u"Valor Prueba");
+    EXPECT_EQ(cajas.boxes()[2].prompt, u"Overflow");
 }
 
 }  // namespace
