@@ -102,7 +102,7 @@ rt::Ref<ClsFormato> clsProcesadorFicheros::formato(const Str& p_strFormato) cons
 rt::Ref<ClsFormato> clsProcesadorFicheros::objFormato(const Str& p_strRegistro) {
     return conCaja(rt::Ref<ClsFormato>(), u"objFormato", [&] {
         const rt::Collection& c = col(m_colFormatos);
-        if (&c != m_vistosDe || c.Version() != m_vistosVersion) {
+        if (m_vistosDe.get() != &c || c.Version() != m_vistosVersion) {
             m_vistos.clear();
             for (int32_t i = 1; i <= c.Count(); ++i) {
                 const rt::Variant item = c.Item(i);
@@ -117,7 +117,7 @@ rt::Ref<ClsFormato> clsProcesadorFicheros::objFormato(const Str& p_strRegistro) 
                 }
                 m_vistos.push_back(std::move(v));
             }
-            m_vistosDe = &c;
+            m_vistosDe = m_colFormatos;
             m_vistosVersion = c.Version();
         }
         // Errors of an item are raised only when the walk reaches it.

@@ -111,17 +111,18 @@ private:
     Str m_strSeparador;
     Col m_colFormatos;
     Str m_strFicheroCargado;
-    // The set's items as last read (version and collection), each with its
-    // typed pointer or the error reaching it raises, so that finding a
-    // record's format reads the set only after it changed.  The references
-    // held keep each address from being taken by another object.
+    // The set's items as last read (the collection and its version), each
+    // with its typed pointer or the error reaching it raises, so that
+    // finding a record's format reads the set only after it changed.  The
+    // references held keep each address, the collection's too, from being
+    // taken by another object.
     struct Visto {
         rt::Ref<rt::Object> objeto;
         ClsFormato* formato = nullptr;
         int32_t error = 0;
     };
     std::vector<Visto> m_vistos;
-    const rt::Collection* m_vistosDe = nullptr;
+    Col m_vistosDe;
     uint64_t m_vistosVersion = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "rt/collection.h"
 
-#include <atomic>
 #include <memory>
 
 #include "rt/text.h"
@@ -14,9 +13,6 @@ constexpr int kSubscript = 9;
 constexpr int kDuplicateKey = 457;
 
 bool given(const Variant& v) { return !v.IsMissing() && !v.IsEmpty(); }
-
-std::atomic<uint64_t> g_versions{0};
-uint64_t nextVersion() noexcept { return g_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 }  // namespace
 
@@ -127,7 +123,7 @@ void Collection::insertAt(size_t index, Node* n) {
     tree_.root = CollectionTree::merge(CollectionTree::merge(a, n), b);
     tree_.root->parent = nullptr;
     ++count_;
-    version_ = nextVersion();
+    ++version_;
 }
 
 void Collection::removeNode(Node* n) {
@@ -141,7 +137,7 @@ void Collection::removeNode(Node* n) {
     tree_.root = CollectionTree::merge(a, b);
     if (tree_.root) tree_.root->parent = nullptr;
     --count_;
-    version_ = nextVersion();
+    ++version_;
 }
 
 void Collection::Add(const Variant& item, std::optional<Str> key, const Variant& before,

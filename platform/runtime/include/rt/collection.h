@@ -41,9 +41,8 @@ public:
     void Remove(const char16_t* key) { Remove(Str(key)); }
 
     int32_t Count() const noexcept { return static_cast<int32_t>(count_); }
-    // Moves on with every insertion and removal, from one count shared by
-    // all collections: a number seen once never stands for other items, so
-    // whoever keeps what it read of a collection can tell it went stale.
+    // Moves on with every insertion and removal, so that whoever keeps what
+    // it read of a collection (and a reference to it) can tell it went stale.
     uint64_t Version() const noexcept { return version_; }
     bool Exists(std::u16string_view key) const;
 
