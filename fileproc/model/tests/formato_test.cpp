@@ -9,7 +9,7 @@ namespace {
 
 // Builds a format as the format file's reader does: a TAB line starts a
 // table that takes the following field lines; then the layout.
-rt::Ref<ClsFormato> formato(const Str& codigo, std::initializer_list<Str> lineas, bool colocar = true) {
+rt::Ref<ClsFormato> formato(const Str& codigo, const std::vector<Str>& lineas, bool colocar = true) {
     auto f = rt::makeRef<ClsFormato>();
     f->strNombre(codigo);
     Str pendiente;
@@ -460,25 +460,7 @@ TEST(Formato, LineasDelFicheroDeFormatosYSuLectura) {
         const Str s = lineas->Item(i).toStr();
         cuerpo.push_back(s.substr(s.find(u'|') + 1));
     }
-    auto copia = rt::makeRef<ClsFormato>();
-    copia->strNombre(u"R1");
-    Str pendiente;
-    for (const Str& c : cuerpo) {
-        auto cols = partir(u"R1|" + c);
-        if (rt::UCase(cols->Item(2).toStr()) == u"TAB") {
-            auto t = rt::makeRef<clsTabla>();
-            t->AsignarPropiedades(*cols);
-            copia->AgregarTabla(t);
-            pendiente = t->strNombre();
-        } else if (!pendiente.empty()) {
-            int16_t n = 0;
-            copia->AgregarCampoTabla(pendiente, *cols, n);
-            if (n <= 0) pendiente.clear();
-        } else {
-            copia->booAgregarCampo(*cols, false);
-        }
-    }
-    EXPECT_TRUE(copia->booAgregar_LngIni_Campos());
+    auto copia = formato(u"R1", cuerpo);
     auto otra = lista({});
     copia->booFicheroFormato(u"|", *otra);
     EXPECT_EQ(textos(*otra), textos(*lineas));
