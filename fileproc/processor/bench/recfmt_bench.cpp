@@ -191,8 +191,13 @@ int main(int argc, char** argv) {
         sched_setaffinity(0, sizeof uno, &uno);
     }
     const fs::path muestras = RECFMT_SAMPLES_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("recfmt_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    // A new folder of our own: a name others could guess might already be a link.
+    std::string plantilla = (fs::temp_directory_path() / "recfmt_bench_XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", fs::temp_directory_path().c_str());
+        return 2;
+    }
+    const fs::path dir = plantilla;
     const fs::path pequeno = dir / "pequeno.txt", grande = dir / "grande.txt", programa = dir / "reglas.awk";
     generar(muestras / "recfmt/REGISTROS.TXT", pequeno, registros / 10);
     generar(muestras / "recfmt/REGISTROS.TXT", grande, registros);
