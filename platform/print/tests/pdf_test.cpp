@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "peers.h"
 #include "print/printer.h"
@@ -155,6 +157,29 @@ TEST_F(PdfTest, APlaceThatCannotBeWrittenFailsAtTheEnd) {
     text(0, 0, u"kept");
     p_.endDoc();
     EXPECT_EQ(peers::info(out(), "Pages"), "1");
+}
+
+// A file that cannot take all its bytes (here a size limit, as a full disk
+// would) is a failed job, not a cut PDF under the job's name.
+TEST_F(PdfTest, AJobThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
+    for (int i = 0; i < 200; ++i) text(0, i * 80, u"LINE " + std::u16string(40, u'A' + char16_t(i % 26)));
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int number = 0;
+    try {
+        p_.endDoc();
+    } catch (const rt::Error& e) {
+        number = e.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(number, 482);
+    EXPECT_FALSE(p_.jobOpen());
+    EXPECT_TRUE(filesIn(dir_.path()).empty());
 }
 
 // A 1-bit BMP of a barcode, two pixels a module, at 3937 pixels per metre.
