@@ -326,4 +326,20 @@ TEST_F(PdfTest, AndKeepsThePageUnderWhiteAndBlackStaysBlack) {
     EXPECT_GT(qGray(page.pixel(50, 50)), 250);         // the page around
 }
 
+// A watermark far larger than the page: only what lies on the page is drawn
+// through AND, at the page's resolution, whatever the picture's own size.
+TEST_F(PdfTest, AndOfAPictureLargerThanThePageDrawsWhatLiesOnIt) {
+    wmftest::Builder b(0, 0, 30000, 30000, 1);
+    b.brush(0, 0x000000).select(0).rectangle(0, 0, 1, 1);
+    const print::Picture huge = print::Picture::fromBytes(b.bytes(), "huge.wmf");
+    EXPECT_DOUBLE_EQ(huge.widthTwips(), 30000.0 * 1440);
+    p_.paintPicture(huge, 1440, 1440, print::vbSrcAnd);
+    p_.endDoc();
+    const QImage page = peers::render(out(), 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(150, 150)), 10);   // the square of one inch
+    EXPECT_GT(qGray(page.pixel(250, 250)), 250);  // white leaves the page as it was
+    EXPECT_GT(qGray(page.pixel(50, 50)), 250);
+}
+
 }  // namespace
