@@ -252,7 +252,8 @@ void ClsProcesadorImpresion::MAC_ImprimirListado(const Col& p_Datos, const Col& 
             int32_t paginas = 0;
             if (p_lngMax > 0) paginas = filas / p_lngMax + (filas % p_lngMax != 0 ? 1 : 0);
             const int16_t n = comun::entero16(paginas);
-            for (int16_t i = 1; i <= n; ++i) {
+            // Counted wider than the count, so that the last page ends the loop.
+            for (int32_t i = 1; i <= n; ++i) {
                 pag->ImprimirListado(p_Datos, p_DatosLista, p_lngMax);
                 NuevaPagina();
             }

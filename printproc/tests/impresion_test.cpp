@@ -222,6 +222,17 @@ TEST_F(Impresion, ListadoSinNadaQueImprimirNoConsumeNiDejaPaginasEnBlanco) {
     EXPECT_EQ(t[2].texto, "LUIS      ");
 }
 
+TEST_F(Impresion, ListadoDeTantasPaginasComoCabenEnDieciseisBitsTermina) {
+    // 32767 listing pages of one row each: the page count's limit.  The
+    // header is blank, so nothing prints and no row is consumed.
+    auto filas = prueba::coleccion();
+    for (int i = 1; i <= 32767; ++i) filas->Add(prueba::datos({{20, "C"}}));
+    p->MAC_ImprimirListado(prueba::datos({{10, " "}}), filas, u"L01", 1, u"Listado");
+    EXPECT_EQ(filas->Count(), 32767);
+    EXPECT_TRUE(lineas().empty());
+    EXPECT_TRUE(cajas.boxes().empty());
+}
+
 TEST_F(Impresion, MaximoDeFilasCeroSeRechaza) {
     auto filas = prueba::coleccion();
     filas->Add(prueba::datos({{20, "C"}}));

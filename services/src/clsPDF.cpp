@@ -92,6 +92,7 @@ void clsPDF::strNF_Origen(const std::u16string& value) {
     if (origen_.empty()) return;
     step([&] { comprimido_ = rt::makeRef<clsFicTemporal>()->strCrear(); });
     step([&] { temporales_->Add(comprimido_, comprimido_); });
+    comprimidoLibre_ = false;
     step([&] { booIniciado_ = true; });
 }
 
@@ -101,11 +102,19 @@ bool clsPDF::booGenerar() {
         [&] {
             reset();
             if (!booIniciado_) return false;
+            if (comprimidoLibre_) {
+                comprimido_ = rt::makeRef<clsFicTemporal>()->strCrear();
+                if (!comprimido_.empty()) temporales_->Add(comprimido_, comprimido_);
+                comprimidoLibre_ = comprimido_.empty();
+            }
             compresor_ = rt::makeRef<clsCompresorPkware>();
             if (compresor_->bPKWCompress(origen_, comprimido_)) {
                 Encoder encoder;
                 if (applySettings(encoder) && encode(encoder)) booGenerado_ = true;
-                rt::resume([&] { rt::Kill(comprimido_); });
+                // Once deleted the name is no longer ours: Borrar must not
+                // delete it again.
+                if (rt::resume([&] { rt::Kill(comprimido_); })) temporales_->Remove(comprimido_);
+                comprimidoLibre_ = true;
             }
             compresor_.reset();
             intContador_ = 0;

@@ -62,6 +62,10 @@ private:
     bool booIniciado_ = false;
     std::u16string origen_;
     std::u16string comprimido_;
+    // A generation deleted the compressed file, and with it the name, which
+    // anyone may have taken since: the next generation reserves a new one,
+    // and Borrar leaves the old name alone.
+    bool comprimidoLibre_ = false;
     // Entry i is block i's image; entry 0 unused.
     std::vector<std::u16string> bloques_;
     rt::Ref<clsCompresorPkware> compresor_;

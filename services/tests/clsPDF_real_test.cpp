@@ -7,6 +7,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TORVALEN_SVC.h"
@@ -203,6 +204,48 @@ TEST_F(PdfReal, OneBlockIsAPlainSymbol) {
     const auto storm = pkware::peers::stormExplode(stream, sealedBytes.size());
     ASSERT_TRUE(storm.has_value());
     EXPECT_EQ(std::string(storm->begin(), storm->end()), sealedBytes);
+}
+
+// Each generation deletes its compressed file, and with it the name.  Whoever
+// takes that name afterwards keeps the file: a second generation of the
+// same origin compresses into a new name, and Borrar leaves the old alone.
+TEST_F(PdfReal, AGenerationAgainLeavesTheFreedNameToWhoeverTookIt) {
+    const std::u16string sealed = sealedContent(0);
+    const std::string sealedBytes = readAll(rt::resolvePath(sealed));
+    const auto before = filesIn(tmp_);
+    auto pdf = newPdf(8);
+    pdf->strNF_Origen(sealed);
+    std::vector<std::string> reserved;
+    for (const std::string& f : filesIn(tmp_))
+        if (std::find(before.begin(), before.end(), f) == before.end()) reserved.push_back(f);
+    ASSERT_EQ(reserved.size(), 1u);
+    const fs::path freed = tmp_ / reserved[0];
+
+    ASSERT_TRUE(pdf->booGenerar());
+    ASSERT_FALSE(fs::exists(freed));
+    writeFile(freed, "another program's file");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pdf->booGenerar());
+        ASSERT_EQ(pdf->intNum_Bloques(), 1);
+        EXPECT_EQ(readAll(freed), "another program's file");
+        ZXing::Result r = decode(rt::resolvePath(pdf->strNF_Bloque(1).toStr()));
+        ASSERT_TRUE(r.isValid());
+        const auto storm = pkware::peers::stormExplode(std::vector<uint8_t>(r.bytes().begin(), r.bytes().end()),
+                                                       sealedBytes.size());
+        ASSERT_TRUE(storm.has_value());
+        EXPECT_EQ(std::string(storm->begin(), storm->end()), sealedBytes);
+    }
+    pdf->Borrar();
+    EXPECT_EQ(readAll(freed), "another program's file");
+    // Nothing else of the generations is left.
+    std::vector<std::string> expected = before;
+    expected.push_back(reserved[0]);
+    std::sort(expected.begin(), expected.end());
+    auto after = filesIn(tmp_);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 TEST_F(PdfReal, TheServerServesTheClassesAndFindsTheLibrariesBesideItself) {

@@ -1,5 +1,6 @@
 #include "clsFPFichero.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "clsFPCampo.h"
@@ -68,7 +69,8 @@ bool clsFPFichero::booCargar(const Str& p_strFichero) {
         },
         caja(u"Cargar Formato"));
     if (!ok) return false;
-    for (int32_t i = 1; i <= n; ++i) {
+    const int32_t hasta = std::min(n, fp::seccionesDelFichero(p_strFichero));
+    for (int32_t i = 1; i <= hasta; ++i) {
         auto f = rt::makeRef<clsFPFormato>();
         if (!f->booCargar(p_strFichero, i)) {
             ok = false;
@@ -79,6 +81,12 @@ bool clsFPFichero::booCargar(const Str& p_strFichero) {
                 return true;
             }, caja(u"Cargar Formato")))
             ok = false;
+    }
+    if (n > hasta) {
+        ui::MsgBox(u"El fichero no tiene las secciones de los " + rt::Trim(rt::StrNum(n)) +
+                       u" formatos que indica NUM_FORMATOS.",
+                   ui::vbInformation, u"Cargar Formato");
+        ok = false;
     }
     if (!ok) return false;
     GenerarDatosCalculados();

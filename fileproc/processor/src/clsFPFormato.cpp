@@ -1,5 +1,7 @@
 #include "clsFPFormato.h"
 
+#include <algorithm>
+
 #include "clsFPCampo.h"
 #include "fp_comun.h"
 #include "recfmt/ZEV_FINI.h"
@@ -38,7 +40,8 @@ bool clsFPFormato::booCargar(const Str& p_strFichero, int32_t p_lngNumero) {
             m_strDescripcionEUS = ZEV_FINI::strLeerValorINI(p_strFichero, s, u"DES_EUS", u"@");
             const int32_t n = fp::enteroEstricto(ZEV_FINI::strLeerValorINI(p_strFichero, s, u"NUM_CAMPOS", u"0"));
             bool todos = true;
-            for (int32_t m = 1; m <= n; ++m) {
+            const int32_t hasta = std::min(n, fp::seccionesDelFichero(p_strFichero));
+            for (int32_t m = 1; m <= hasta; ++m) {
                 auto c = rt::makeRef<clsFPCampo>();
                 if (!c->booCargar(p_strFichero, s, m)) {
                     todos = false;
@@ -49,6 +52,12 @@ bool clsFPFormato::booCargar(const Str& p_strFichero, int32_t p_lngNumero) {
                         return true;
                     }, caja(u"Cargar Formato Personalizado")))
                     todos = false;
+            }
+            if (n > hasta) {
+                ui::MsgBox(u"El fichero no tiene las secciones de los " + rt::Trim(rt::StrNum(n)) +
+                               u" campos que indica NUM_CAMPOS.",
+                           ui::vbInformation, u"Cargar Formato Personalizado");
+                todos = false;
             }
             return todos;
         },

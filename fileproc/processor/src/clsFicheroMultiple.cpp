@@ -271,6 +271,16 @@ bool clsFicheroMultiple::booExtraerFichero(int32_t& p_lngNumero, Str& p_strCarpe
             // one stays inside the folder.
             for (int32_t i = desde; i <= hasta; ++i)
                 if (!booNombreSimple(nombreDe(i))) fallo(u"Nombre de fichero no permitido: '" + nombreDe(i) + u"'");
+            // Nor is the container, which is read while they are written.
+            struct stat propio {};
+            if (::stat(rt::resolvePath(m_strNombre).c_str(), &propio) == 0)
+                for (int32_t i = desde; i <= hasta; ++i) {
+                    struct stat st {};
+                    const Str destino = ZEV_FIC::strComponerRuta(p_strCarpeta, nombreDe(i));
+                    if (::lstat(rt::resolvePath(destino).c_str(), &st) == 0 && st.st_dev == propio.st_dev &&
+                        st.st_ino == propio.st_ino)
+                        fallo(u"El fichero '" + nombreDe(i) + u"' es el propio contenedor: no se extrae sobre él");
+                }
             for (int32_t i = desde; i <= hasta; ++i)
                 escribirJunto(m_strNombre, lngItemPosicion(i), lngItemTamaño(i),
                               ZEV_FIC::strComponerRuta(p_strCarpeta, nombreDe(i)));

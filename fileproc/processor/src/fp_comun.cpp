@@ -5,6 +5,7 @@
 #include "recfmt/ZEV_FINI.h"
 #include "rt/number.h"
 #include "rt/text.h"
+#include "win/win.h"
 
 namespace recfmt::fp {
 
@@ -31,6 +32,19 @@ int32_t enteroEstricto(const Str& texto) {
 }
 
 int32_t numeroInicial(const Str& texto) { return rt::CLng(rt::Val(texto)); }
+
+int32_t seccionesDelFichero(const Str& fichero) {
+    Str nombres;
+    for (uint32_t tam = 4096;; tam *= 2) {
+        const uint32_t n = win::GetPrivateProfileStringA(nullptr, nullptr, Str(), nombres, tam, fichero);
+        if (n + 2 < tam || tam >= (1u << 30)) {
+            int32_t cuenta = 0;
+            for (uint32_t i = 0; i < n && i < nombres.size(); ++i)
+                if (nombres[i] == u'\0') ++cuenta;
+            return cuenta;
+        }
+    }
+}
 
 void escribir(const Str& fichero, const Str& seccion, const char16_t* clave, const Str& valor) {
     if (!ZEV_FINI::EscribirValorINI(fichero, seccion, clave, valor))

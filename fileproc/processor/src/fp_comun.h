@@ -25,6 +25,10 @@ int32_t numeroInicial(const Str& texto);
 inline bool bandera(const Str& texto) { return texto == u"S"; }
 inline Str banderaTexto(bool b) { return b ? u"S" : u"N"; }
 
+// How many sections the file holds, each name once: a bound for the counts
+// the file gives, since a number past it cannot name a section of its own.
+int32_t seccionesDelFichero(const Str& fichero);
+
 // One key written; a write the platform refuses raises 75, so the saver
 // that asked for it answers false.
 void escribir(const Str& fichero, const Str& seccion, const char16_t* clave, const Str& valor);

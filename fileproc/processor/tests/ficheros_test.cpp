@@ -253,6 +253,38 @@ TEST_F(Contenedor, ExtraerNoSigueUnEnlaceEnElNombre) {
     EXPECT_EQ(readAll(dir.path() / "d" / "e.txt"), "DENTRO");
 }
 
+TEST_F(Contenedor, ExtraerNuncaEscribeSobreElPropioContenedor) {
+    // An entry that bears the container's own name, extracted into the
+    // container's folder, would replace the container it is read from.
+    crear();
+    fs::create_directory(dir.path() / "origen");
+    testsupport::writeFile(dir.path() / "origen" / "caja.mf", "OTRA");
+    ASSERT_TRUE(multi.booAgregarFichero(dir.system(u"origen\\caja.mf"), u""));
+    ASSERT_TRUE(multi.booAgregarFichero(fichero("b.txt", "BE"), u""));
+    fs::remove(dir.path() / "b.txt");
+    const std::string antes = readAll(dir.host("caja.mf"));
+
+    EXPECT_FALSE(extraer(0, Str()));
+    EXPECT_FALSE(extraer(2, dir.system(), u"caja.mf"));
+    // Through a link to it as well.
+    fs::create_symlink(dir.path() / "caja.mf", dir.path() / "enlace.mf");
+    recfmt::clsFicheroMultiple otro;
+    ASSERT_TRUE(otro.booAbrir(dir.system(u"enlace.mf")));
+    int32_t n = 1;
+    Str carpeta, nuevo;
+    EXPECT_FALSE(otro.booExtraerFichero(n, carpeta, nuevo));
+
+    EXPECT_EQ(readAll(dir.host("caja.mf")), antes);
+    EXPECT_FALSE(fs::exists(dir.path() / "b.txt"));
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& b : boxes.boxes())
+        EXPECT_EQ(rt::toUtf8(b.prompt), "El fichero 'caja.mf' es el propio contenedor: no se extrae sobre \xc3\xa9l");
+    // Elsewhere the entry extracts as any other.
+    fs::create_directory(dir.path() / "fuera");
+    EXPECT_TRUE(extraer(1, dir.system(u"fuera")));
+    EXPECT_EQ(readAll(dir.path() / "fuera" / "caja.mf"), "OTRA");
+}
+
 TEST_F(Contenedor, CeroYCincoBytes) {
     testsupport::writeFile(dir.path() / "vacio.mf", "");
     EXPECT_TRUE(multi.booAbrir(dir.system(u"vacio.mf")));

@@ -192,6 +192,35 @@ TEST_F(FormatoPersonalizado, NumeroDeFormatos) {
     EXPECT_EQ(boxes.boxes()[0].title, u"Cargar Formato");
 }
 
+TEST_F(FormatoPersonalizado, UnNumeroDeSeccionesDesmesuradoFallaEnSeguida) {
+    // Counts no file can hold are not walked number by number: a damaged or
+    // hostile file would hold the caller for hours, box after box.
+    const Str formatos = escribir("muchos.ini",
+                                  "[General]\r\nNUM_FORMATOS=2147483647\r\n[Formato01]\r\nNOMBRE=A\r\n"
+                                  "NUM_CAMPOS=1\r\n[Formato01_Campo01]\r\nNOMBRE=X\r\n");
+    EXPECT_FALSE(fichero->booCargar(formatos));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_LE(boxes.boxes().size(), 4u);
+    EXPECT_EQ(boxes.boxes().back().title, u"Cargar Formato");
+    EXPECT_EQ(boxes.boxes().back().prompt,
+              u"El fichero no tiene las secciones de los 2147483647 formatos que indica NUM_FORMATOS.");
+    EXPECT_EQ(tipo(u"A")->colCampos()->Count(), 1);
+    EXPECT_EQ(fichero->strFichero(), u"");
+
+    boxes.boxes().clear();
+    auto f = rt::makeRef<recfmt::clsFPFormato>();
+    EXPECT_FALSE(f->booCargar(escribir("campos.ini",
+                                       "[Formato01]\r\nNOMBRE=A\r\nNUM_CAMPOS=2000000000\r\n"
+                                       "[Formato01_Campo01]\r\nNOMBRE=X\r\n"),
+                              1));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_LE(boxes.boxes().size(), 4u);
+    EXPECT_EQ(boxes.boxes().back().title, u"Cargar Formato Personalizado");
+    EXPECT_EQ(boxes.boxes().back().prompt,
+              u"El fichero no tiene las secciones de los 2000000000 campos que indica NUM_CAMPOS.");
+    EXPECT_EQ(f->colCampos()->Item(u"X").objectAs<_clsFPCampo>()->strNombre(), u"X");
+}
+
 TEST_F(FormatoPersonalizado, UnaSeccionQueFallaDejaFueraSoloLoSuyo) {
     std::string texto = kFichero;
     texto.replace(texto.find("NUM_CAMPOS=1"), 12, "NUM_CAMPOS=uno");

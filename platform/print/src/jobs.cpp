@@ -87,8 +87,11 @@ public:
     }
     void finish() override {
         const bool drawn = painter_.end();
+        // A write refused on the way (a full disk) leaves its mark only on
+        // the file object; closing would clear it.
+        const bool whole = file_.flush() && file_.error() == QFileDevice::NoError;
         file_.close();
-        if (!drawn || ::fsync(fd_) != 0 || ::close(fd_) != 0) {
+        if (!drawn || !whole || ::fsync(fd_) != 0 || ::close(fd_) != 0) {
             fd_ = -1;
             drop();
             fail(target_ + ": cannot write");

@@ -183,6 +183,23 @@ QImage rendered(const Picture::Data& d, int w, int h, std::string& damage) {
     return img;
 }
 
+// Only the part of that image given, at the same scale: a picture larger
+// than the page costs no more than the part the page shows.
+QImage renderedPart(const Picture::Data& d, int w, int h, const QRect& part, std::string& damage) {
+    QImage img(part.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter pp(&img);
+    pp.translate(-part.topLeft());
+    const QRectF whole(0, 0, w, h);
+    if (d.kind == Picture::Kind::Bitmap) {
+        pp.drawImage(whole, d.image);
+    } else {
+        const wmf::PlayResult r = wmf::play(d.bytes, pp, whole);
+        if (!r.ok) damage = r.error;
+    }
+    return img;
+}
+
 }  // namespace
 
 // ================================================================ Picture
@@ -367,11 +384,28 @@ void Printer::paintPicture(const Picture& picture, double x, double y, int32_t r
             pt->drawImage(px.topLeft(), img);
             pt->restore();
         } else {
-            // A vector page has no AND: white is left out, the rest drawn over.
+            // A vector page has no AND: white is left out, the rest drawn
+            // over, at 300 dpi and only where the page is.
             const double scale = 300.0 / 1440;
             const int w = std::max(1, static_cast<int>(std::lround(d.width * scale)));
             const int h = std::max(1, static_cast<int>(std::lround(d.height * scale)));
-            pt->drawImage(to, whiteClear(rendered(d, w, h, damage)));
+            const double kx = w / d.width, ky = h / d.height;
+            const QPaintDevice* dev = pt->device();
+            const QRectF page = pt->transform().inverted().mapRect(QRectF(0, 0, dev->width(), dev->height()));
+            const QRectF shown = (to & page).translated(-to.topLeft());
+            const QRect part =
+                QRect(QPoint(static_cast<int>(std::floor(shown.left() * kx)), static_cast<int>(std::floor(shown.top() * ky))),
+                      QPoint(static_cast<int>(std::ceil(shown.right() * kx)) - 1,
+                             static_cast<int>(std::ceil(shown.bottom() * ky)) - 1)) &
+                QRect(0, 0, w, h);
+            if (shown.isEmpty() || part.isEmpty()) {
+                // Off the page: played on a speck all the same, to tell a damaged file.
+                if (d.kind == Picture::Kind::Metafile) rendered(d, 1, 1, damage);
+            } else {
+                const QRectF partTo(to.left() + part.left() / kx, to.top() + part.top() / ky, part.width() / kx,
+                                    part.height() / ky);
+                pt->drawImage(partTo, whiteClear(renderedPart(d, w, h, part, damage)));
+            }
         }
     } else if (job && d.kind == Picture::Kind::Metafile) {
         // Nothing to draw on: played on a speck, to tell a damaged file.

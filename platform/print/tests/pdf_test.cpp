@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "peers.h"
 #include "print/printer.h"
@@ -157,6 +159,29 @@ TEST_F(PdfTest, APlaceThatCannotBeWrittenFailsAtTheEnd) {
     EXPECT_EQ(peers::info(out(), "Pages"), "1");
 }
 
+// A file that cannot take all its bytes (here a size limit, as a full disk
+// would) is a failed job, not a cut PDF under the job's name.
+TEST_F(PdfTest, AJobThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
+    for (int i = 0; i < 200; ++i) text(0, i * 80, u"LINE " + std::u16string(40, u'A' + char16_t(i % 26)));
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int number = 0;
+    try {
+        p_.endDoc();
+    } catch (const rt::Error& e) {
+        number = e.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(number, 482);
+    EXPECT_FALSE(p_.jobOpen());
+    EXPECT_TRUE(filesIn(dir_.path()).empty());
+}
+
 // A 1-bit BMP of a barcode, two pixels a module, at 3937 pixels per metre.
 std::string barcodeBmp(const std::string& content, int& width, int& height) {
     const ZXing::BitMatrix m = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::PDF417).setMargin(0).encode(content, 0, 0);
@@ -299,6 +324,22 @@ TEST_F(PdfTest, AndKeepsThePageUnderWhiteAndBlackStaysBlack) {
     EXPECT_NEAR(qGray(page.pixel(125, 150)), 128, 3);  // white: the grey stays
     EXPECT_LT(qGray(page.pixel(175, 150)), 10);        // black
     EXPECT_GT(qGray(page.pixel(50, 50)), 250);         // the page around
+}
+
+// A watermark far larger than the page: only what lies on the page is drawn
+// through AND, at the page's resolution, whatever the picture's own size.
+TEST_F(PdfTest, AndOfAPictureLargerThanThePageDrawsWhatLiesOnIt) {
+    wmftest::Builder b(0, 0, 30000, 30000, 1);
+    b.brush(0, 0x000000).select(0).rectangle(0, 0, 1, 1);
+    const print::Picture huge = print::Picture::fromBytes(b.bytes(), "huge.wmf");
+    EXPECT_DOUBLE_EQ(huge.widthTwips(), 30000.0 * 1440);
+    p_.paintPicture(huge, 1440, 1440, print::vbSrcAnd);
+    p_.endDoc();
+    const QImage page = peers::render(out(), 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(150, 150)), 10);   // the square of one inch
+    EXPECT_GT(qGray(page.pixel(250, 250)), 250);  // white leaves the page as it was
+    EXPECT_GT(qGray(page.pixel(50, 50)), 250);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "detail.h"
@@ -162,6 +166,61 @@ ReadResult readFile(const std::string& path, std::string& out) {
     return ReadResult::Ok;
 }
 
+// The last file read, parsed once with its sections and keys indexed: callers
+// read a file one key per call, thousands of keys from one file, and parsing
+// it again for each would make reading it quadratic in its size.  It serves
+// only while the file holds the very same bytes.
+class ParsedCache {
+public:
+    struct View {
+        const Profile& ini;
+        std::optional<size_t> section(std::u16string_view name) const {
+            auto it = sections.find(rt::UCase(name));
+            if (it == sections.end()) return std::nullopt;
+            return it->second;
+        }
+        std::optional<size_t> key(size_t h, std::u16string_view name) {
+            auto [it, nuevo] = keys.try_emplace(h);
+            if (nuevo)
+                for (size_t i = h + 1, e = ini.sectionEnd(h); i < e; ++i)
+                    if (ini.lines[i].kind == Kind::Key) it->second.emplace(rt::UCase(ini.lines[i].name), i);
+            auto k = it->second.find(rt::UCase(name));
+            if (k == it->second.end()) return std::nullopt;
+            return k->second;
+        }
+        const std::unordered_map<Str, size_t>& sections;
+        std::unordered_map<size_t, std::unordered_map<Str, size_t>>& keys;
+    };
+
+    template <class F>
+    auto with(const std::string& host, std::string content, F&& use) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!ini_ || host != host_ || content != ini_->bytes) {
+            ini_.reset();
+            sections_.clear();
+            keys_.clear();
+            host_ = host;
+            ini_ = std::make_unique<Profile>(std::move(content));
+            for (size_t i = 0; i < ini_->lines.size(); ++i)
+                if (ini_->lines[i].kind == Kind::Section) sections_.emplace(rt::UCase(ini_->lines[i].name), i);
+        }
+        View v{*ini_, sections_, keys_};
+        return use(v);
+    }
+
+private:
+    std::mutex mutex_;
+    std::string host_;
+    std::unique_ptr<Profile> ini_;  // its views point into its own text
+    std::unordered_map<Str, size_t> sections_;
+    std::unordered_map<size_t, std::unordered_map<Str, size_t>> keys_;
+};
+
+ParsedCache& parsedCache() {
+    static ParsedCache cache;
+    return cache;
+}
+
 // Copies a list of names, each ended by a NUL, then one more NUL.
 uint32_t answerList(const std::vector<std::u16string_view>& names, Str& buffer, uint32_t size) {
     Str joined;
@@ -204,41 +263,42 @@ std::string ansiLine(std::u16string_view text) { return rt::toAnsi(text); }
 uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str& def, Str& buffer,
                                   uint32_t size, const Str& fileName) {
     std::string content;
+    std::string host;
     ReadResult r = ReadResult::Missing;
     try {
-        std::string host = rt::resolvePath(detail::cstr(fileName));
+        host = rt::resolvePath(detail::cstr(fileName));
         if (!host.empty()) r = readFile(host, content);
     } catch (...) {
         r = ReadResult::Missing;
     }
     if (r != ReadResult::Ok) content.clear();
-    Profile ini(std::move(content));
-
-    if (!section || !key) {
-        std::vector<std::u16string_view> names;
-        auto listed = [&names](std::u16string_view n) {
-            for (auto m : names)
-                if (rt::equalsText(m, n)) return true;
-            return false;
-        };
-        if (!section) {
-            for (const Line& l : ini.lines)
-                if (l.kind == Kind::Section && !listed(l.name)) names.push_back(l.name);
-        } else if (auto h = ini.findSection(trimBlanks(asAnsi(detail::cstr(*section))))) {
-            for (size_t i = *h + 1, e = ini.sectionEnd(*h); i < e; ++i)
-                if (ini.lines[i].kind == Kind::Key && !listed(ini.lines[i].name)) names.push_back(ini.lines[i].name);
+    return parsedCache().with(host, std::move(content), [&](ParsedCache::View& v) -> uint32_t {
+        const Profile& ini = v.ini;
+        if (!section || !key) {
+            std::vector<std::u16string_view> names;
+            std::unordered_set<Str> seen;
+            auto add = [&](std::u16string_view n) {
+                if (seen.insert(rt::UCase(n)).second) names.push_back(n);
+            };
+            if (!section) {
+                for (const Line& l : ini.lines)
+                    if (l.kind == Kind::Section) add(l.name);
+            } else if (auto h = v.section(trimBlanks(asAnsi(detail::cstr(*section))))) {
+                for (size_t i = *h + 1, e = ini.sectionEnd(*h); i < e; ++i)
+                    if (ini.lines[i].kind == Kind::Key) add(ini.lines[i].name);
+            }
+            return answerList(names, buffer, size);
         }
-        return answerList(names, buffer, size);
-    }
 
-    const Str sec = asAnsi(detail::cstr(*section));
-    const Str k = asAnsi(detail::cstr(*key));
-    if (auto h = ini.findSection(trimBlanks(sec))) {
-        if (auto i = ini.findKey(*h, trimBlanks(k))) return answerValue(unquote(ini.lines[*i].value), buffer, size);
-    }
-    std::u16string_view d = detail::cstr(def);
-    while (!d.empty() && d.back() == u' ') d.remove_suffix(1);
-    return answerValue(asAnsi(d), buffer, size);
+        const Str sec = asAnsi(detail::cstr(*section));
+        const Str k = asAnsi(detail::cstr(*key));
+        if (auto h = v.section(trimBlanks(sec))) {
+            if (auto i = v.key(*h, trimBlanks(k))) return answerValue(unquote(ini.lines[*i].value), buffer, size);
+        }
+        std::u16string_view d = detail::cstr(def);
+        while (!d.empty() && d.back() == u' ') d.remove_suffix(1);
+        return answerValue(asAnsi(d), buffer, size);
+    });
 }
 
 int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,

@@ -291,6 +291,33 @@ TEST_F(Profile, WriteThroughALinkReplacesItsTarget) {
     EXPECT_EQ(slurp(dir + "/real/sample.ini"), replaced(original, "  Idioma=C\r\n", "Idioma=E\r\n"));
 }
 
+TEST_F(Profile, ReadsFollowTheFileAsItChanges) {
+    // Each read answers what the file holds at that moment, however many
+    // reads came before, whoever changed it and whatever its size.
+    ini = systemDir() + u"\\C.INI";
+    spit(dir + "/C.INI", "[a]\r\nk=1\r\n[b]\r\nk=2\r\n[A]\r\nk=3\r\nj=4\r\n");
+    EXPECT_EQ(read(u"A", u"K"), u"1");
+    EXPECT_EQ(read(u" b ", u"k"), u"2");
+    EXPECT_EQ(read(u"a", u"j", u"no"), u"no");  // the first section of a name
+    spit(dir + "/C.INI", "[a]\r\nk=5\r\n[b]\r\nk=2\r\n[A]\r\nk=3\r\nj=4\r\n");
+    EXPECT_EQ(read(u"a", u"k"), u"5");
+    EXPECT_EQ(write(u"b", u"k", u"20"), 1);
+    EXPECT_EQ(read(u"B", u"K"), u"20");
+    spit(dir + "/D.INI", "[a]\r\nk=9\r\n");
+    const Str d = systemDir() + u"\\D.INI";
+    Str buffer;
+    const Str a = u"a", k = u"k";
+    ASSERT_EQ(win::GetPrivateProfileStringA(&a, &k, u"", buffer, 255, d), 1u);
+    EXPECT_EQ(buffer.substr(0, 1), u"9");
+    EXPECT_EQ(read(u"a", u"k"), u"5");
+    fs::remove(dir + "/C.INI");
+    EXPECT_EQ(read(u"a", u"k", u"gone"), u"gone");
+    // Names are listed once each, in file order, without regard to case.
+    spit(dir + "/C.INI", "[x]\r\n[Y]\r\n[X]\r\n[y]\r\n[z]\r\n");
+    uint32_t n = 0;
+    EXPECT_EQ(read(nullptr, nullptr, u"", 4096, &n), u"x\0Y\0z\0"s);
+}
+
 TEST_F(Profile, SequenceOfWritesAsARunDoes) {
     // Start and end of a run: the same keys written again and again.
     ini = systemDir() + u"\\RUN.INI";
