@@ -58,6 +58,28 @@ const char16_t* iconName(int32_t style) {
     }
 }
 
+// The text as the terminal gets it: the system's CR LF (or a lone CR) as
+// a line end, and every other control character as "?", so that text from
+// a file cannot drive the terminal.
+std::string forTerminal(const Str& s) {
+    Str out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == u'\r') {
+            out.push_back(u'\n');
+            if (i + 1 < s.size() && s[i + 1] == u'\n') ++i;
+        } else if (c == u'\n' || c == u'\t') {
+            out.push_back(c);
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out.push_back(u'?');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return rt::toUtf8(out);
+}
+
 std::mutex stateMutex;
 
 // Empty until the first box or installation: the default is chosen from the
@@ -90,20 +112,10 @@ int32_t ConsoleBackend::show(const Str& prompt, int32_t style, const Str& title)
     Buttons b = buttonsOf(style);
     int def = defaultIndex(style, b);
 
-    std::string text = "--- " + rt::toUtf8(title);
+    std::string text = "--- " + forTerminal(title);
     if (const char16_t* icon = iconName(style)) text += " (" + rt::toUtf8(icon) + ")";
     text += " ---\n";
-    // The system breaks its prompts with CR LF; the terminal wants LF.
-    std::string body = rt::toUtf8(prompt);
-    for (size_t i = 0; i < body.size(); ++i) {
-        if (body[i] == '\r') {
-            text += '\n';
-            if (i + 1 < body.size() && body[i + 1] == '\n') ++i;
-        } else {
-            text += body[i];
-        }
-    }
-    text += "\n";
+    text += forTerminal(prompt) + "\n";
     for (int i = 0; i < b.count; ++i) {
         std::string name = rt::toUtf8(b.names[i]);
         text += i == def ? "[" + name + "] " : name + " ";

@@ -1,9 +1,13 @@
 #include "ui/qtapp.h"
 
 #include <QApplication>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+
+#include "qtapp_impl.h"
 
 namespace ui {
 
@@ -20,10 +24,14 @@ bool offscreenPlatform() {
     return std::strncmp(p, "offscreen", 9) == 0 || std::strncmp(p, "minimal", 7) == 0;
 }
 
+std::atomic<bool> withoutDisplay{false};
+
 }  // namespace
 
+bool detail::qtWithoutDisplay() { return withoutDisplay.load(); }
+
 bool hasDisplay() {
-    if (offscreenPlatform()) return false;
+    if (offscreenPlatform() || withoutDisplay.load()) return false;
     return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
@@ -39,8 +47,27 @@ QApplication* qtApp() {
     // Qt keeps argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "m817";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    static std::string platforms;
+    static char option[] = "-platform";
+    static char* argv[] = {name, nullptr, nullptr, nullptr};
+    const bool forDisplay = !offscreenPlatform();
+    if (forDisplay) {
+        // A display that cannot be reached (a DISPLAY left from a closed
+        // session) would end the process inside Qt: the platforms asked
+        // for, or Qt's own choice, then offscreen as the last resort.
+        const char* asked = std::getenv("QT_QPA_PLATFORM");
+        platforms = asked && *asked ? asked : envSet("WAYLAND_DISPLAY") ? "wayland;xcb" : "xcb";
+        platforms += ";offscreen";
+        argc = 3;
+        argv[1] = option;
+        argv[2] = platforms.data();
+    }
+    auto* app = new QApplication(argc, argv);
+    if (forDisplay) {
+        const QString p = QGuiApplication::platformName();
+        if (p == QLatin1String("offscreen") || p == QLatin1String("minimal")) withoutDisplay = true;
+    }
+    return app;
 }
 
 }  // namespace ui

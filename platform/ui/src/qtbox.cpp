@@ -6,6 +6,7 @@
 
 #include "rt/text.h"
 #include "ui/msgbox.h"
+#include "qtapp_impl.h"
 #include "ui/qtapp.h"
 
 namespace ui {
@@ -51,7 +52,8 @@ QString toQt(const Str& s) {
 }  // namespace
 
 int32_t QtBackend::show(const Str& prompt, int32_t style, const Str& title) {
-    if (!qtApp()) return ConsoleBackend().show(prompt, style, title);
+    // Nobody could answer a box drawn offscreen.
+    if (!qtApp() || detail::qtWithoutDisplay()) return ConsoleBackend().show(prompt, style, title);
     const std::vector<Button> buttons = buttonsOf(style);
     const int32_t def = defaultAnswer(style);
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "qtapp_impl.h"
 #include "ui/forms.h"
 #include "ui/qtapp.h"
 #include "ui/qtforms.h"
@@ -355,15 +356,18 @@ bool overridden = false;
 
 }  // namespace
 
+// Without a display to show on, a form is as the headless backend has it.
+static bool drawn() { return qtApp() && !detail::qtWithoutDisplay(); }
+
 void QtForms::showModal(Form& form) {
-    if (!qtApp()) return HeadlessForms().showModal(form);
+    if (!drawn()) return HeadlessForms().showModal(form);
     if (!viewOf(form)) setView(form, std::make_unique<QtFormView>(form));
     viewOf(form)->runModal();
     if (QtFormView* v = viewOf(form)) v->hide();
 }
 
 void QtForms::showModeless(Form& form) {
-    if (!qtApp()) return;
+    if (!drawn()) return;
     if (!viewOf(form)) setView(form, std::make_unique<QtFormView>(form));
     viewOf(form)->window()->setWindowModality(Qt::NonModal);
     viewOf(form)->show();
@@ -409,7 +413,7 @@ void QtForms::pointerChanged(int16_t pointer) {
 }
 
 std::optional<Str> QtForms::openFile(const Str& title, const Str& filter, const Str& initDir) {
-    if (!qtApp()) return std::nullopt;
+    if (!drawn()) return std::nullopt;
     QFileDialog dialog(QApplication::activeWindow(), qs(title), qs(initDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -4,11 +4,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "rt/app.h"
 #include "testsupport/boxes.h"
 #include "testsupport/env.h"
+#include "ui/forms.h"
 #include "ui/msgbox.h"
 #include "ui/qtapp.h"
 
@@ -95,6 +97,35 @@ TEST(DefaultBackend, ADisplayChoosesQtUnlessTheSettingSaysConsole) {
     }
     ScopedEnv ui("M817_UI", "console");
     EXPECT_TRUE(dynamic_cast<ui::ConsoleBackend*>(ui::defaultMsgBoxBackend().get()));
+}
+
+// A display named but not there (left from a closed session): the first box
+// and the first form find out and go on as without a display, in a process
+// of their own where Qt is not up yet.
+TEST(DefaultBackend, ADisplayThatCannotBeReachedEndsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* display;
+        const char* wayland;
+    };
+    for (const Case c : {Case{":4271", ""}, Case{"", "m817-no-such-wayland"}}) {
+        ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", c.wayland),
+            platform("QT_QPA_PLATFORM", ""), ui("M817_UI", "");
+        EXPECT_EXIT(
+            {
+                const int32_t answer = ui::MsgBox(u"sin pantalla", ui::vbYesNo + ui::vbDefaultButton2, u"Aviso");
+                ui::Form form;
+                form.caption = u"Formulario";
+                bool closed = false;
+                form.onClose = [&closed] { return closed = true; };
+                form.showModal();
+                const bool ok = answer == ui::vbNo && closed && !form.visible() && !ui::hasDisplay() &&
+                                ui::qtApp() != nullptr;
+                std::exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "sin pantalla")
+            << c.display << "|" << c.wayland;
+    }
 }
 
 }  // namespace

@@ -110,6 +110,15 @@ TEST(ConsoleBox, WritesTheBoxAndAnswersTheDefaultButton) {
     EXPECT_EQ(out.str(), "--- T ---\n?\n[OK] -> OK\n");
 }
 
+// Text from a file reaches the terminal as text: its control characters
+// (an escape sequence, a bell, a C1 control) never drive the terminal.
+TEST(ConsoleBox, ControlCharactersReachTheTerminalAsText) {
+    std::ostringstream out;
+    ConsoleBackend console(&out);
+    console.show(u"clave '\x1B]2;otro\x07' y \x1B[2J\u009B\x7F\tfin\rsigue", vbOKOnly, u"T\x1B[31m");
+    EXPECT_EQ(out.str(), "--- T?[31m ---\nclave '?]2;otro?' y ?[2J??\tfin\nsigue\n[OK] -> OK\n");
+}
+
 TEST(ConsoleBox, IsTheDefaultAndNeverWaits) {
     setMsgBoxBackend(nullptr);
     ::testing::internal::CaptureStderr();

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QFileInfo>
@@ -185,10 +186,13 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
         Form& f = dlg.form;
         f.at(u"txtEntradaParametro", 1).setText(u"previo");
         QString title, filters;
+        // Gone with this round, whose texts it writes.
+        QPointer<QTimer> answering;
         whenShown(f, [&] {
             // Answers whatever modal window is up until the file dialog is
             // gone; gives up (cancelling) rather than hang.
             auto* answer = new QTimer;
+            answering = answer;
             answer->setInterval(20);
             auto tries = std::make_shared<int>(0);
             QObject::connect(answer, &QTimer::timeout, [&, answer, tries] {
@@ -222,6 +226,7 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
             f.click(f.at(u"cmdAceptar"));
         });
         dlg.run();
+        delete answering.data();
         EXPECT_EQ(title, QStringLiteral("Seleccione un Archivo"));
         EXPECT_EQ(filters, QStringLiteral("*.*"));
         ASSERT_EQ(dlg.values.size(), 1u);

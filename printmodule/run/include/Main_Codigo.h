@@ -1,5 +1,5 @@
 // Utility procedures of the start-up module that the rest of the print
-// module calls.  None of them raises.
+// module calls.  None of them raises but CopiarSustituyendo.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,12 @@ bool booBorrarFichero(const Str& p_strFichero);
 // folder followed directly by the name and the program's folder with a
 // backslash and the name that exists, else the name as given.
 Str strResolverRuta(const Str& p_strFichero);
+
+// Replaces p_strNombre in the folder p_strCarpeta with a copy of
+// p_strOrigen: the copy goes to a new file of its own beside it and is
+// renamed over the name once complete, so a link at that name is replaced,
+// never written through.  Raises on failure (the new file is then gone).
+void CopiarSustituyendo(const Str& p_strOrigen, const Str& p_strCarpeta, const Str& p_strNombre);
 
 // True when the file exists or could be created empty.
 bool booAsegurarFichero(const Str& p_strFichero);

@@ -61,9 +61,16 @@ void Cargar_Datos() {
     rt::Ref<clsGrupo817> modelo;
 
     auto valores = [&](const rt::Ref<clsGrupo817>& grupo) { g.gobjMaestroDatos->objValores(grupo->objValores()); };
-    // Every content line goes through the root, in file order.
+    // Every content line goes through the root, in file order.  A line the
+    // content file was made for and could not take leaves it incomplete.
+    bool contenidoIncompleto = false;
     auto salida = [&](const Str& clave, int16_t n) {
-        if (!control.booError_Grave()) raiz->booPrintSalidaPDF(Formato_Out::strGenerar_Registro(clave, n));
+        if (control.booError_Grave()) return;
+        const Str registro = Formato_Out::strGenerar_Registro(clave, n);
+        rt::Err().Clear();
+        if (raiz->booPrintSalidaPDF(registro) || raiz->strNF_Salida().empty()) return;
+        contenidoIncompleto = true;
+        rt::raise(rt::Err().Number != 0 ? rt::Err().Number : 75);
     };
 
     while (!control.booProceso_Cancelado() && !control.booError_Grave() && !rt::Eof(f)) {
@@ -160,6 +167,11 @@ void Cargar_Datos() {
             }
         });
         if (!hecho) Main_Codigo::Error_Ejecucion(kTitulo);
+        if (contenidoIncompleto) {
+            // Sealed and printed, the barcode would carry part of the return.
+            control.booError_Grave(true);
+            break;
+        }
         if (!leida) {
             // The rest of the return is unknown: it is logged and the return
             // is not printed, whatever the grave switch says.

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "Proceso_Datos.h"
 #include "TORVALEN_PARAMS.h"
+#include "clsFicheroTemporal.h"
 #include "clsControl.h"
 #include "rt/app.h"
 #include "rt/error.h"
@@ -70,6 +71,20 @@ bool booAsegurarFichero(const Str& p_strFichero) {
         f.reset();
         return true;
     });
+}
+
+void CopiarSustituyendo(const Str& p_strOrigen, const Str& p_strCarpeta, const Str& p_strNombre) {
+    const Str carpeta = FuncionesBasicas::strAddBS(p_strCarpeta);
+    clsFicheroTemporal temporal;
+    const Str nuevo = temporal.strCrear(carpeta, Str(u"VDM"));
+    if (nuevo.empty()) rt::raise(75);
+    try {
+        rt::FileCopy(p_strOrigen, nuevo);
+        rt::NameReplacing(nuevo, carpeta + p_strNombre);
+    } catch (...) {
+        rt::resume([&] { rt::Kill(nuevo); });
+        throw;
+    }
 }
 
 Str strQuitarDecimales(const Str& p_strNumero, int16_t p_intDecimales) {

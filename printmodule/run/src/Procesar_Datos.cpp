@@ -5,7 +5,6 @@
 #include "Partidas_Compuestas.h"
 #include "Proceso_Datos.h"
 #include "TORVALEN_SVC.h"
-#include "clsFicheroTemporal.h"
 #include "clsFicherosSalida.h"
 #include "rt/app.h"
 #include "rt/collection.h"
@@ -32,22 +31,6 @@ void paso(Paso&& p) {
         const rt::ErrObject e = rt::Err();
         rt::Err().Clear();
         rt::resume([&] { ui::MsgBox(e.Description, ui::vbInformation, u"Procesar Datos"); });
-    }
-}
-
-// Replaces VDMPDF.txt beside the program with a copy of the file: written
-// to a new file of its own and renamed over the old copy once complete.
-void copiarVDMPDF(const Str& p_strFichero) {
-    const Str carpeta = FuncionesBasicas::strAddBS(rt::App::Path());
-    clsFicheroTemporal temporal;
-    const Str nuevo = temporal.strCrear(carpeta, Str(u"VDM"));
-    if (nuevo.empty()) rt::raise(75);
-    try {
-        rt::FileCopy(p_strFichero, nuevo);
-        rt::NameReplacing(nuevo, carpeta + u"VDMPDF.txt");
-    } catch (...) {
-        rt::resume([&] { rt::Kill(nuevo); });
-        throw;
     }
 }
 
@@ -142,7 +125,7 @@ void Procesar_Datos() {
                 pdf = control.objPDF();
                 if (pdf) pdf->strNF_Origen(raiz->strNF_Salida());
             });
-            paso([&] { copiarVDMPDF(raiz->strNF_Salida()); });
+            paso([&] { Main_Codigo::CopiarSustituyendo(raiz->strNF_Salida(), rt::App::Path(), u"VDMPDF.txt"); });
             paso([&] {
                 // Without blocks the return prints with its barcode items
                 // empty.

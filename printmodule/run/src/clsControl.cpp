@@ -55,7 +55,7 @@ clsControl::~clsControl() {
     }
     rt::resume([&] {
         if (!booStrVacio(m_strNf_Log_Errores) && m_booCopiaDebug)
-            rt::FileCopy(m_strNf_Log_Errores, strAddBS(m_strDirDebug) + u"vdmerr.txt");
+            Main_Codigo::CopiarSustituyendo(m_strNf_Log_Errores, m_strDirDebug, u"vdmerr.txt");
     });
 }
 
@@ -182,9 +182,8 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
         }
     }
     if (m_booCopiaDebug) {
-        const Str carpeta = strAddBS(m_strDirDebug);
-        rt::resume([&] { rt::FileCopy(m_strNf_Datos_In, carpeta + u"vdmdat.txt"); });
-        rt::resume([&] { rt::FileCopy(m_strNf_ParametrosINI, carpeta + u"vdmpar.txt"); });
+        rt::resume([&] { Main_Codigo::CopiarSustituyendo(m_strNf_Datos_In, m_strDirDebug, u"vdmdat.txt"); });
+        rt::resume([&] { Main_Codigo::CopiarSustituyendo(m_strNf_ParametrosINI, m_strDirDebug, u"vdmpar.txt"); });
     }
     return resultado;
 }

@@ -293,4 +293,18 @@ TEST_F(CargarDatos, AReadFailureStopsTheReadingAndTheReturnIsNotPrinted) {
     EXPECT_EQ(contenido(), primeros(1));
 }
 
+TEST_F(CargarDatos, AContentLineThatCannotBeWrittenStopsTheReadingAndTheReturnIsNotPrinted) {
+    // The disk fills up at the third content line: the content file would
+    // lack it, so the return must not be sealed and printed, whatever the
+    // grave switch says.
+    rt::faults::arm(rt::faults::Op::Write, 61, 2);
+    cargar(unir(L), "LOGINICIO=N\r\nERRORGRAVEACTIVO=N\r\n");
+    rt::faults::disarm();
+    EXPECT_TRUE(control().booError_Grave());
+    ASSERT_FALSE(cajas->boxes.empty());
+    EXPECT_EQ(cajas->boxes[0].title, u"[PRODAT10]Cargar_Datos");
+    EXPECT_EQ(codigos(), std::vector<std::string>{"9003"});
+    EXPECT_EQ(contenido(), primeros(2));
+}
+
 }  // namespace

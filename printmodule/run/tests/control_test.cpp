@@ -216,6 +216,33 @@ TEST_F(Control, DebugCopiesGoToTheFolderTheIniNames) {
     EXPECT_FALSE(prueba::fs::exists(dir / "vdmdat.txt"));
 }
 
+TEST_F(Control, DebugCopiesReplaceTheirNamesAndNeverWriteThroughALink) {
+    // Names anyone can guess, in a folder others may write: each already
+    // names somebody else's file through a link.
+    prueba::fs::create_directory(dir / "debug");
+    prueba::escribir(dir / "AJENO.TXT", "ajeno");
+    for (const char* nombre : {"vdmdat.txt", "vdmpar.txt", "vdmerr.txt"})
+        prueba::fs::create_symlink(dir / "AJENO.TXT", dir / "debug" / nombre);
+    prueba::escribir(dir / "DATOS.TXT", "datos\r\n");
+    const path p = ini("FICHERODATOS=" + prueba::win(dir / "DATOS.TXT") + "\r\nFICHEROERRORES=" +
+                       prueba::win(dir / "ERRORES.LOG") + "\r\nCOPIADEBUG=" + prueba::win(dir / "debug") + "\r\n");
+    const std::string iniLeido = prueba::leer(p);
+    ASSERT_TRUE(leer(p));
+    control().booLog_Escribir(u"ultima");
+    g().tearDown();
+    g().setUp();
+    EXPECT_EQ(prueba::leer(dir / "AJENO.TXT"), "ajeno");
+    const std::pair<const char*, std::string> copias[] = {
+        {"vdmdat.txt", "datos\r\n"}, {"vdmpar.txt", iniLeido}, {"vdmerr.txt", "ultima\r\n"}};
+    for (const auto& [nombre, contenido] : copias) {
+        SCOPED_TRACE(nombre);
+        EXPECT_FALSE(prueba::fs::is_symlink(dir / "debug" / nombre));
+        EXPECT_EQ(prueba::leer(dir / "debug" / nombre), contenido);
+    }
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(prueba::fs::directory_iterator(dir / "debug"), prueba::fs::directory_iterator()), 3);
+}
+
 TEST_F(Control, LogLines) {
     control().strNf_Log_Errores(prueba::u16(dir / "L.LOG"));
     EXPECT_FALSE(control().booLog_Escribir(u""));

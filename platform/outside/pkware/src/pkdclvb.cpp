@@ -27,17 +27,24 @@ namespace {
 // A file created for writing is written beside its target and renamed over
 // it once a compression into it is complete (or at its close, when nothing
 // was compressed into it); a failed compression leaves the target as it was.
+// An empty target of its own (a reserved temporary file, above all) is
+// written in place and emptied again on failure: replacing a file by
+// renaming makes the file system write the new one out at once.
 struct OpenFile {
     int fd;
     bool writable;
     std::string temp;    // the file written, beside the target
     std::string target;  // the file it replaces
+    bool inPlace = false;
     bool placed = false;
     bool failed = false;
     OpenFile(int f, bool w) : fd(f), writable(w) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile() {
+        if (inPlace && failed && ::ftruncate(fd, 0) != 0) {
+            // Nothing more can be done: the caller was told of the failure.
+        }
         ::close(fd);
         if (temp.empty() || placed) return;
         if (failed || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
@@ -142,6 +149,19 @@ int createTemporary(const std::string& path, std::string& tmpName) {
     return -1;
 }
 
+// The target for writing in place: an empty regular file of this user with
+// no other name, reached without a link; -1 otherwise.
+int openEmptyInPlace(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink == 1 &&
+        st.st_uid == ::geteuid())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 int16_t extract(const char* source, const char* destination, uint32_t* bytesWritten) {
     const std::string src = hostPath(source);
     const std::string named = hostPath(destination);
@@ -228,6 +248,11 @@ PKDCL_EXPORT int32_t PKCreateFile(const char* path) {
         const std::string target = replacedFile(host);
         struct stat st {};
         if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+        if (const int fd = openEmptyInPlace(target); fd >= 0) {
+            auto file = std::make_shared<OpenFile>(fd, true);
+            file->inPlace = true;
+            return addFile(std::move(file));
+        }
         std::string temp;
         const int fd = createTemporary(target, temp);
         if (fd < 0) return -1;

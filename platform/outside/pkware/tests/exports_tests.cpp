@@ -270,28 +270,32 @@ TEST_F(Library, CompressingOntoAFileThatCannotBeWrittenWholeLeavesItAsItWas) {
     uint32_t x = 12345;
     for (uint8_t& b : noise) b = uint8_t((x = x * 1664525u + 1013904223u) >> 24);
     writeFile(dir_ / "in.bin", noise);
-    const Bytes old = {'v', 'i', 'e', 'j', 'o'};
     const std::string src = (dir_ / "in.bin").string(), dst = (dir_ / "out.bin").string();
-    writeFile(dst, old);
-    const size_t before = entries();
+    // An empty file (a reserved temporary one) is written in place, any
+    // other beside it: both stay as they were.
+    for (const Bytes& old : {Bytes{'v', 'i', 'e', 'j', 'o'}, Bytes{}}) {
+        SCOPED_TRACE(old.size());
+        writeFile(dst, old);
+        const size_t before = entries();
 
-    // The compressed data does not fit: the old file stays whole.
-    const int code = withDiskFull(100000, [&] { return compressFile(src, dst, 4096, 0); });
-    EXPECT_EQ(code, PKDCL_WRITE_ERROR);
-    EXPECT_EQ(readFile(dst), old);
-    EXPECT_EQ(entries(), before) << "a temporary file was left behind";
+        // The compressed data does not fit: the old file stays whole.
+        const int code = withDiskFull(100000, [&] { return compressFile(src, dst, 4096, 0); });
+        EXPECT_EQ(code, PKDCL_WRITE_ERROR);
+        EXPECT_EQ(readFile(dst), old);
+        EXPECT_EQ(entries(), before) << "a temporary file was left behind";
 
-    // A failure before anything is written leaves it too.
-    const int32_t out = create_(dst.c_str());
-    EXPECT_EQ(compress_(-1, out, 4096, 0, nullptr, nullptr), PKDCL_BAD_HANDLE);
-    close_(out);
-    EXPECT_EQ(readFile(dst), old);
-    EXPECT_EQ(entries(), before);
+        // A failure before anything is written leaves it too.
+        const int32_t out = create_(dst.c_str());
+        EXPECT_EQ(compress_(-1, out, 4096, 0, nullptr, nullptr), PKDCL_BAD_HANDLE);
+        close_(out);
+        EXPECT_EQ(readFile(dst), old);
+        EXPECT_EQ(entries(), before);
 
-    // When it fits, it replaces the file.
-    ASSERT_EQ(compressFile(src, dst, 4096, 0), PKDCL_OK);
-    EXPECT_EQ(pkware::explode(readFile(dst)), noise);
-    EXPECT_EQ(entries(), before);
+        // When it fits, it replaces the file.
+        ASSERT_EQ(compressFile(src, dst, 4096, 0), PKDCL_OK);
+        EXPECT_EQ(pkware::explode(readFile(dst)), noise);
+        EXPECT_EQ(entries(), before);
+    }
 }
 
 TEST_F(Library, AReplacedFileKeepsItsPermissionsAndALinkItsTarget) {
@@ -320,12 +324,37 @@ TEST_F(Library, AReplacedFileKeepsItsPermissionsAndALinkItsTarget) {
         EXPECT_EQ(readFile(plain), Bytes(500, 'a'));
     }
     // Writing through a link replaces the file it points at; the link stays.
+    // An empty file alike.
     fs::create_directory(dir_ / "real");
-    writeFile(dir_ / "real" / "target.bin", {'o', 'l', 'd'});
-    fs::create_symlink(dir_ / "real" / "target.bin", dir_ / "link.bin");
-    ASSERT_EQ(compressFile(src, (dir_ / "link.bin").string(), 4096, 1), PKDCL_OK);
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
-    EXPECT_EQ(pkware::explode(readFile(dir_ / "real" / "target.bin")), Bytes(500, 'a'));
+    for (const Bytes& old : {Bytes{'o', 'l', 'd'}, Bytes{}}) {
+        SCOPED_TRACE(old.size());
+        fs::remove(dir_ / "link.bin");
+        writeFile(dir_ / "real" / "target.bin", old);
+        fs::create_symlink(dir_ / "real" / "target.bin", dir_ / "link.bin");
+        ASSERT_EQ(compressFile(src, (dir_ / "link.bin").string(), 4096, 1), PKDCL_OK);
+        EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+        EXPECT_EQ(pkware::explode(readFile(dir_ / "real" / "target.bin")), Bytes(500, 'a'));
+    }
+    // A file of two names is replaced under the one written; the other
+    // name keeps the old file, empty or not.
+    for (const Bytes& old : {Bytes{'o', 'l', 'd'}, Bytes{}}) {
+        SCOPED_TRACE(old.size());
+        fs::remove(dir_ / "first.bin");
+        fs::remove(dir_ / "second.bin");
+        writeFile(dir_ / "first.bin", old);
+        fs::create_hard_link(dir_ / "first.bin", dir_ / "second.bin");
+        ASSERT_EQ(compressFile(src, (dir_ / "first.bin").string(), 4096, 1), PKDCL_OK);
+        EXPECT_EQ(pkware::explode(readFile(dir_ / "first.bin")), Bytes(500, 'a'));
+        EXPECT_EQ(readFile(dir_ / "second.bin"), old);
+    }
+    // An empty file keeps its permissions too.
+    writeFile(dir_ / "empty.bin", {});
+    fs::permissions(dir_ / "empty.bin", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                    fs::perm_options::replace);
+    ASSERT_EQ(compressFile(src, (dir_ / "empty.bin").string(), 4096, 1), PKDCL_OK);
+    EXPECT_EQ(fs::status(dir_ / "empty.bin").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(pkware::explode(readFile(dir_ / "empty.bin")), Bytes(500, 'a'));
 }
 
 }  // namespace

@@ -17,11 +17,15 @@ UI_API bool qtUsable();
 
 // Whether a person can see and answer windows: a display, and a platform
 // that draws on it (not offscreen).  Boxes wait for an answer only then.
+// Once the application came up without reaching the display named, there
+// is none.
 UI_API bool hasDisplay();
 
 // The application object, made on the first call (from the thread that will
-// run the windows); nullptr when Qt is not usable and none exists.  An
-// application made by someone else is used as it is.  It lives until the
+// run the windows); nullptr when Qt is not usable and none exists.  A
+// display that cannot be reached never ends the process: the application
+// then draws offscreen, and boxes and forms behave as without a display.
+// An application made by someone else is used as it is.  It lives until the
 // process ends.
 UI_API QApplication* qtApp();
 
