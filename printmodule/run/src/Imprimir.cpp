@@ -145,7 +145,13 @@ void Imprimir_Datos(const rt::Ref<rt::Collection>& colDeclaraciones, const rt::R
     // A cancel leaves the block images to the end of the return; the pages
     // already made still end as a whole job.
     if (!cancelado) paso(titulo, [] { exigir(exigir(globals().gobjControl).objPDF()).Borrar(); });
-    paso(titulo, [] { exigir(globals().gobjImpresora).FinDoc(); });
+    bool enviado = false;
+    paso(titulo, [&] {
+        exigir(globals().gobjImpresora).FinDoc();
+        enviado = true;
+    });
+    // A job the printer did not take printed nothing.
+    if (!enviado) rt::resume([] { exigir(globals().gobjControl).booError_Grave(true); });
 }
 
 void Imprimir_Modelo(int16_t p_intTipo, const rt::Ref<rt::Collection>& colDeclaraciones,

@@ -7,6 +7,7 @@
 #include "FuncionesBasicas.h"
 #include "Main_Codigo.h"
 #include "Proceso_Datos.h"
+#include "clsImpresora.h"
 #include "../../data/tests/pdf_prueba.h"
 #include "com/com.h"
 #include "print/recording.h"
@@ -163,6 +164,18 @@ TEST_F(ProcesarDatos, ABarcodeGeneratorThatFailsStillLetsTheReturnPrint) {
     EXPECT_EQ(bloque(1), u"");
     EXPECT_EQ(clave(u"CODIGOERROR"), u"0");
     EXPECT_EQ(control().intImpresas(), 1);
+}
+
+TEST_F(ProcesarDatos, AJobThePrinterDidNotTakeCountsTheReturnAsNotPrinted) {
+    print::TestPrinters falla({print::TestPrinter{u"MAL"}.failingEndDoc()});
+    g().gobjImpresora = rt::makeRef<torvalen::clsImpresora>();
+    procesar(muestra(), prueba::win(destino));
+    EXPECT_TRUE(caja(u"Imprimir Datos"));
+    EXPECT_EQ(clave(u"FINPROCESO"), u"S");
+    EXPECT_EQ(clave(u"CODIGOERROR"), u"2006");
+    EXPECT_EQ(codigos(), (std::vector<std::string>{"1001", "1001", "2006"}));
+    EXPECT_EQ(control().intImpresas(), 0);
+    EXPECT_EQ(control().intNo_Impresas(), 1);
 }
 
 TEST_F(ProcesarDatos, AGravelyWrongReturnIsStillHandedOverButNotSealed) {
