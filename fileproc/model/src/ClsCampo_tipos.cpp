@@ -345,16 +345,19 @@ Str ClsCampo::strCadenaFormato(const Str& p_strTipo, const Str& p_strSeparador) 
                 return Str();
             }
             // The format has no quoting: a value holding the separator would
-            // read back as other columns.
-            if (!p_strSeparador.empty()) {
-                for (const Str* v : std::initializer_list<const Str*>{&p_strTipo, &m_strNombreCampo, &m_strTipoCampo, &m_strCampoCiego,
-                                     &m_strCampoDescripcion, &m_strObjeto, &m_strPropiedad, &m_strTipoVisor}) {
-                    if (v->find(p_strSeparador) != Str::npos) {
-                        cajaMensaje(u"El campo '" + m_strNombreCampo + u"' contiene el separador '" +
-                                        p_strSeparador + u"'",
-                                    u"Campo");
-                        return Str();
-                    }
+            // read back as other columns, and one holding a line break as
+            // other lines.
+            for (const Str* v : std::initializer_list<const Str*>{&p_strTipo, &m_strNombreCampo, &m_strTipoCampo, &m_strCampoCiego,
+                                 &m_strCampoDescripcion, &m_strObjeto, &m_strPropiedad, &m_strTipoVisor}) {
+                if (!p_strSeparador.empty() && v->find(p_strSeparador) != Str::npos) {
+                    cajaMensaje(u"El campo '" + m_strNombreCampo + u"' contiene el separador '" + p_strSeparador +
+                                    u"'",
+                                u"Campo");
+                    return Str();
+                }
+                if (v->find_first_of(u"\r\n") != Str::npos) {
+                    cajaMensaje(u"El campo '" + m_strNombreCampo + u"' contiene un salto de línea", u"Campo");
+                    return Str();
                 }
             }
             using ModFunction::strAjustarAncho;

@@ -253,6 +253,12 @@ TEST(CampoDefinicion, UnaDefinicionNoValidaOConElSeparadorNoSeEscribe) {
         {{.nom = u"A", .lon = u"0"}, "CPO_LON - La longitud de un campo no puede ser 0"},
         {{.nom = u"A", .tip = u"NUM", .lon = u"3", .cie = u"X"}, "CPO_CIE - Dato no Numérico"},
         {{.nom = u"A", .lon = u"3", .des = u"uno|dos"}, "El campo 'A' contiene el separador '|'"},
+        // A line break would end the field line early: the file would no
+        // longer load.
+        {{.nom = u"A", .lon = u"3", .des = u"uno\r\nA|2|B|TXT|1"}, "El campo 'A' contiene el separador '|'"},
+        {{.nom = u"A", .lon = u"3", .des = u"uno\r\ndos"}, "El campo 'A' contiene un salto de l\xc3\xadnea"},
+        {{.nom = u"A", .lon = u"3", .des = u"uno\rdos"}, "El campo 'A' contiene un salto de l\xc3\xadnea"},
+        {{.nom = u"A", .lon = u"3", .obj = u"O", .pro = u"P\nQ"}, "El campo 'A' contiene un salto de l\xc3\xadnea"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caja);

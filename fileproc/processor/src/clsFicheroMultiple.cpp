@@ -211,7 +211,10 @@ bool clsFicheroMultiple::booAgregarFichero(const Str& p_strFichero, const Str& p
             const Str ruta = rt::Trim(p_strFichero);
             if (rt::GetAttr(ruta) & rt::vbDirectory) rt::raise(75);
             const int32_t tam = rt::FileLen(ruta);
-            const Str nombre = ZEV_FIC::strExtraerNombreFichero(ruta);
+            Str nombre = ZEV_FIC::strExtraerNombreFichero(ruta);
+            // A path may separate its folders with "/" too; the entry keeps
+            // the file's name alone.
+            if (const size_t barra = nombre.rfind(u'/'); barra != Str::npos) nombre = rt::Trim(nombre.substr(barra + 1));
 
             rt::FileGuard c = rt::FileGuard::open(m_strNombre, rt::OpenMode::Binary, rt::Access::Write);
             const int64_t antes = rt::LOF(c.number());

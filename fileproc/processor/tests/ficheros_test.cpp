@@ -253,6 +253,24 @@ TEST_F(Contenedor, ExtraerNoSigueUnEnlaceEnElNombre) {
     EXPECT_EQ(readAll(dir.path() / "d" / "e.txt"), "DENTRO");
 }
 
+TEST_F(Contenedor, ElNombreGuardadoNoLlevaCarpetaAunqueLaRutaUseBarrasNormales) {
+    // "/" separates folders as well as "\\": the entry is named by the file
+    // alone, so extracting it puts it in the folder asked for.
+    crear();
+    dir.write("barra.txt", "B1");
+    fs::create_directory(dir.path() / "sub");
+    testsupport::writeFile(dir.path() / "sub" / "mixta.txt", "M2");
+    ASSERT_TRUE(multi.booAgregarFichero(rt::fromUtf8(dir.host("barra.txt")), u""));
+    ASSERT_TRUE(multi.booAgregarFichero(dir.system() + u"/sub\\mixta.txt", u""));
+    EXPECT_EQ(multi.strItemNombre(1), u"barra.txt");
+    EXPECT_EQ(multi.strItemNombre(2), u"mixta.txt");
+    fs::create_directory(dir.path() / "salida");
+    ASSERT_TRUE(extraer(0, dir.system(u"salida")));
+    EXPECT_EQ(readAll(dir.path() / "salida" / "barra.txt"), "B1");
+    EXPECT_EQ(readAll(dir.path() / "salida" / "mixta.txt"), "M2");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(Contenedor, ExtraerNuncaEscribeSobreElPropioContenedor) {
     // An entry that bears the container's own name, extracted into the
     // container's folder, would replace the container it is read from.

@@ -443,17 +443,21 @@ private:
         if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > kMaxBitmapSide || std::abs(hRaw) > kMaxBitmapSide)
             throw Damaged{"a bitmap has an impossible size"};
         const int32_t h = std::abs(hRaw);
-        size_t colours = 0;
+        size_t colours = 0;  // entries of the colour table, which the pixels follow
         if (bits <= 8) {
             colours = used ? used : (size_t{1} << bits);
             if (colours > (size_t{1} << bits)) throw Damaged{"a bitmap has more colours than its depth"};
+        } else {
+            // A deeper bitmap may still list the colours it uses, unread.
+            if (used > b.size() / 4) throw Damaged{"a bitmap is larger than its record"};
+            colours = used;
         }
         const size_t table = hsize;
         const size_t pixelsAt = table + colours * 4;
         const size_t stride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
         if (!d.has(pixelsAt, stride * static_cast<size_t>(h))) throw Damaged{"a bitmap is larger than its record"};
-        std::vector<QRgb> pal(colours);
-        for (size_t i = 0; i < colours; ++i) {
+        std::vector<QRgb> pal(bits <= 8 ? colours : 0);
+        for (size_t i = 0; i < pal.size(); ++i) {
             const size_t at = table + i * 4;
             pal[i] = qRgb(d.b8(at + 2), d.b8(at + 1), d.b8(at));
         }

@@ -223,6 +223,8 @@ TEST(WmfPlayerTest, BitmapsOfEveryDepthStretchIntoPlace) {
         {4, pal, {{0, 1}, {2, 3}}},
         {8, pal, {{0, 1}, {2, 3}}},
         {24, {}, {{0xFF0000, 0x00FF00}, {0x0000FF, 0x000000}}},
+        // The colours it uses listed before the pixels, which hold their own.
+        {24, {0x123456, 0xABCDEF}, {{0xFF0000, 0x00FF00}, {0x0000FF, 0x000000}}},
     };
     for (const Case& c : cases) {
         Builder b(0, 0, 200, 200, 1440);

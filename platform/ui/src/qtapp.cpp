@@ -54,9 +54,11 @@ QApplication* qtApp() {
     if (forDisplay) {
         // A display that cannot be reached (a DISPLAY left from a closed
         // session) would end the process inside Qt: the platforms asked
-        // for, or Qt's own choice, then offscreen as the last resort.
+        // for, else X and then Wayland,
+        // then offscreen as the last resort.
         const char* asked = std::getenv("QT_QPA_PLATFORM");
-        platforms = asked && *asked ? asked : envSet("WAYLAND_DISPLAY") ? "wayland;xcb" : "xcb";
+        const bool x = envSet("DISPLAY"), wayland = envSet("WAYLAND_DISPLAY");
+        platforms = asked && *asked ? asked : x ? (wayland ? "xcb;wayland" : "xcb") : "wayland";
         platforms += ";offscreen";
         argc = 3;
         argv[1] = option;
