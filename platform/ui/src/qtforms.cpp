@@ -416,7 +416,9 @@ std::optional<Str> QtForms::openFile(const Str& title, const Str& filter, const 
     if (!drawn()) return std::nullopt;
     QFileDialog dialog(QApplication::activeWindow(), qs(title), qs(initDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The platform's open dialog also takes the name of a file still to be
+    // made (a new log).
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     QStringList filters;
     for (const auto& [description, patterns] : fileFilters(filter)) {
