@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -180,6 +181,15 @@ TEST_F(QtFormsTest, TheCloseBoxAndEscapeEndTheModalShow) {
     }
 }
 
+// The patterns a filter of the dialog matches: those in its last
+// parentheses, or the filter itself.
+QStringList patternsOf(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QString list = filter.endsWith(QLatin1Char(')')) && open >= 0 ? filter.mid(open + 1, filter.size() - open - 2)
+                                                                          : filter;
+    return list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
     const QString existing = QString::fromUtf8(UI_TEST_DATA_FILE);
     testsupport::TempDir folder("ui");
@@ -196,6 +206,7 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
         Form& f = dlg.form;
         f.at(u"txtEntradaParametro", 1).setText(u"previo");
         QString title, filters;
+        bool everyName = false;
         // Gone with this round, whose texts it writes.
         QPointer<QTimer> answering;
         whenShown(f, [&] {
@@ -212,6 +223,8 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
                     if (title.isEmpty()) {
                         title = fd->windowTitle();
                         filters = fd->nameFilters().join(QLatin1Char('|'));
+                        // "*.*" is every file, one without a dot too.
+                        everyName = QDir::match(patternsOf(fd->selectedNameFilter()), QStringLiteral("TRANSMIN"));
                     }
                     if (accept && *tries < 200) {
                         // Typed as a user would: selectFile() leaves a
@@ -249,7 +262,8 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
         dlg.run();
         delete answering.data();
         EXPECT_EQ(title, QStringLiteral("Seleccione un Archivo")) << c.what;
-        EXPECT_EQ(filters, QStringLiteral("*.*")) << c.what;
+        EXPECT_EQ(filters, QStringLiteral("*.* (*)")) << c.what;
+        EXPECT_TRUE(everyName) << c.what;
         ASSERT_EQ(dlg.values.size(), 1u) << c.what;
         const QString got = QString::fromUtf16(dlg.values[0].second.data(), qsizetype(dlg.values[0].second.size()));
         if (accept) EXPECT_EQ(QFileInfo(got).absoluteFilePath(), QFileInfo(chosen).absoluteFilePath()) << c.what;
