@@ -69,10 +69,12 @@ bool clsFPFichero::booCargar(const Str& p_strFichero) {
         },
         caja(u"Cargar Formato"));
     if (!ok) return false;
-    const int32_t hasta = std::min(n, fp::seccionesDelFichero(p_strFichero));
+    // Counted once for the file: each record type is bounded by it too.
+    const int32_t secciones = fp::seccionesDelFichero(p_strFichero);
+    const int32_t hasta = std::min(n, secciones);
     for (int32_t i = 1; i <= hasta; ++i) {
         auto f = rt::makeRef<clsFPFormato>();
-        if (!f->booCargar(p_strFichero, i)) {
+        if (!f->booCargar(p_strFichero, i, secciones)) {
             ok = false;
             continue;
         }

@@ -29,6 +29,10 @@ clsFPFormato::clsFPFormato()
 Str clsFPFormato::strClaveFormatoINI() const { return u"Formato" + fp::numeroSeccion(m_lngNumero); }
 
 bool clsFPFormato::booCargar(const Str& p_strFichero, int32_t p_lngNumero) {
+    return booCargar(p_strFichero, p_lngNumero, fp::seccionesDelFichero(p_strFichero));
+}
+
+bool clsFPFormato::booCargar(const Str& p_strFichero, int32_t p_lngNumero, int32_t p_lngSecciones) {
     bool ok = rt::trapLeave(
         false,
         [&] {
@@ -40,7 +44,7 @@ bool clsFPFormato::booCargar(const Str& p_strFichero, int32_t p_lngNumero) {
             m_strDescripcionEUS = ZEV_FINI::strLeerValorINI(p_strFichero, s, u"DES_EUS", u"@");
             const int32_t n = fp::enteroEstricto(ZEV_FINI::strLeerValorINI(p_strFichero, s, u"NUM_CAMPOS", u"0"));
             bool todos = true;
-            const int32_t hasta = std::min(n, fp::seccionesDelFichero(p_strFichero));
+            const int32_t hasta = std::min(n, p_lngSecciones);
             for (int32_t m = 1; m <= hasta; ++m) {
                 auto c = rt::makeRef<clsFPCampo>();
                 if (!c->booCargar(p_strFichero, s, m)) {

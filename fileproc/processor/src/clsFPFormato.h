@@ -25,6 +25,8 @@ public:
     bool booGuardar(const Str& p_strFichero, int32_t p_lngNumero) override;
     bool booGuardarCampo(const Str& p_strFichero, const rt::Ref<SORVANTEK_RECFMT::_clsFPCampo>& p_objCampo) override;
     bool booCargar(const Str& p_strFichero, int32_t p_lngNumero) override;
+    // The same, with the number of the file's sections already counted.
+    bool booCargar(const Str& p_strFichero, int32_t p_lngNumero, int32_t p_lngSecciones);
     void ObtenerValores(const Str& p_strRegistro, const rt::Ref<rt::Collection>& p_colValores,
                         bool p_booRecuperarNoImportables = false, bool p_booRecuperarConNombre = false) override;
     bool booIdentificarRegistro(const Str& p_strRegistro) override;

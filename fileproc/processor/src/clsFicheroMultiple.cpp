@@ -159,6 +159,15 @@ bool clsFicheroMultiple::booAbrir(const Str& p_strFichero) {
 
 bool clsFicheroMultiple::booCargarIndice() {
     m_colIndice = rt::makeRef<rt::Collection>();
+    return booLeerEntradas(1);
+}
+
+int64_t clsFicheroMultiple::lngFinIndice() const {
+    const int32_t n = lngItemNumero();
+    return n == 0 ? 0 : int64_t{lngItemPosicion(n)} + lngItemTamaño(n) - 1;
+}
+
+bool clsFicheroMultiple::booLeerEntradas(int64_t p_lngDesde) {
     return rt::trapLeave(
         false,
         [&] {
@@ -166,7 +175,7 @@ bool clsFicheroMultiple::booCargarIndice() {
             const int64_t n = rt::LOF(f.number());
             if (n == 0) return true;
             if (n <= 12) return false;
-            int64_t p = 1;
+            int64_t p = p_lngDesde;
             std::string bytes;
             while (p <= n) {
                 // Every length and size is checked against the file before it
@@ -205,16 +214,24 @@ bool clsFicheroMultiple::booCargarIndice() {
 }
 
 bool clsFicheroMultiple::booAgregarFichero(const Str& p_strFichero, const Str& p_strDescripcion) {
+    int64_t desde = 1;
     bool agregado = rt::trapLeave(
         false,
         [&] {
             const Str ruta = rt::Trim(p_strFichero);
             if (rt::GetAttr(ruta) & rt::vbDirectory) rt::raise(75);
             const int32_t tam = rt::FileLen(ruta);
-            const Str nombre = ZEV_FIC::strExtraerNombreFichero(ruta);
+            Str nombre = ZEV_FIC::strExtraerNombreFichero(ruta);
+            // A path may separate its folders with "/" too; the entry keeps
+            // the file's name alone.
+            if (const size_t barra = nombre.rfind(u'/'); barra != Str::npos) nombre = rt::Trim(nombre.substr(barra + 1));
 
             rt::FileGuard c = rt::FileGuard::open(m_strNombre, rt::OpenMode::Binary, rt::Access::Write);
             const int64_t antes = rt::LOF(c.number());
+            // An index that accounts for every byte so far needs only the new
+            // entry read; one that does not (the file changed under it) is
+            // read again whole.
+            desde = antes == lngFinIndice() ? antes + 1 : 1;
             try {
                 rt::Collection items;
                 items.Add(rt::Variant(tam));
@@ -248,7 +265,9 @@ bool clsFicheroMultiple::booAgregarFichero(const Str& p_strFichero, const Str& p
             return true;
         },
         caja(u"Agregar Archivo: '" + p_strFichero + u"'."));
-    return agregado && booCargarIndice();
+    if (!agregado) return false;
+    if (desde == 1) return booCargarIndice();
+    return booLeerEntradas(desde);
 }
 
 bool clsFicheroMultiple::booExtraerFichero(int32_t& p_lngNumero, Str& p_strCarpeta, Str& p_strNuevoNombre) {

@@ -253,6 +253,52 @@ TEST_F(Contenedor, ExtraerNoSigueUnEnlaceEnElNombre) {
     EXPECT_EQ(readAll(dir.path() / "d" / "e.txt"), "DENTRO");
 }
 
+TEST_F(Contenedor, ElNombreGuardadoNoLlevaCarpetaAunqueLaRutaUseBarrasNormales) {
+    // "/" separates folders as well as "\\": the entry is named by the file
+    // alone, so extracting it puts it in the folder asked for.
+    crear();
+    dir.write("barra.txt", "B1");
+    fs::create_directory(dir.path() / "sub");
+    testsupport::writeFile(dir.path() / "sub" / "mixta.txt", "M2");
+    ASSERT_TRUE(multi.booAgregarFichero(rt::fromUtf8(dir.host("barra.txt")), u""));
+    ASSERT_TRUE(multi.booAgregarFichero(dir.system() + u"/sub\\mixta.txt", u""));
+    EXPECT_EQ(multi.strItemNombre(1), u"barra.txt");
+    EXPECT_EQ(multi.strItemNombre(2), u"mixta.txt");
+    fs::create_directory(dir.path() / "salida");
+    ASSERT_TRUE(extraer(0, dir.system(u"salida")));
+    EXPECT_EQ(readAll(dir.path() / "salida" / "barra.txt"), "B1");
+    EXPECT_EQ(readAll(dir.path() / "salida" / "mixta.txt"), "M2");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(Contenedor, CadaAgregadoDejaElIndiceQueLeeriaUnaAperturaNueva) {
+    // The index after each append is the one a fresh open reads, also when
+    // another object appended in between.
+    const Str caja = crear();
+    auto igual = [&](const recfmt::clsFicheroMultiple& m) {
+        recfmt::clsFicheroMultiple nuevo;
+        if (!nuevo.booAbrir(caja) || nuevo.lngItemNumero() != m.lngItemNumero()) return false;
+        for (int32_t i = 1; i <= m.lngItemNumero(); ++i)
+            if (nuevo.strItemNombre(i) != m.strItemNombre(i) || nuevo.strItemDescripcion(i) != m.strItemDescripcion(i) ||
+                nuevo.lngItemTamaño(i) != m.lngItemTamaño(i) || nuevo.lngItemPosicion(i) != m.lngItemPosicion(i))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(multi.booAgregarFichero(fichero("f" + std::to_string(i) + ".bin", bytesOf(size_t(i) * 7, 3)),
+                                            u"d" + rt::fromUtf8(std::to_string(i))));
+        EXPECT_TRUE(igual(multi)) << i;
+    }
+    recfmt::clsFicheroMultiple otro;
+    ASSERT_TRUE(otro.booAbrir(caja));
+    ASSERT_TRUE(otro.booAgregarFichero(fichero("otro.bin", "OTRO"), u"de otro"));
+    ASSERT_TRUE(multi.booAgregarFichero(fichero("ultimo.bin", "U"), u""));
+    EXPECT_EQ(multi.lngItemNumero(), 7);
+    EXPECT_EQ(multi.strItemNombre(6), u"otro.bin");
+    EXPECT_TRUE(igual(multi));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(Contenedor, ExtraerNuncaEscribeSobreElPropioContenedor) {
     // An entry that bears the container's own name, extracted into the
     // container's folder, would replace the container it is read from.

@@ -208,10 +208,13 @@ void Imprimir_Modelo(int16_t p_intTipo, const rt::Ref<rt::Collection>& colDeclar
                             Imprimir_Documento(false);
 
                             const int16_t paginas = intPaginasContinuacion(modelo);
-                            for (int16_t p = 1; p <= paginas; ++p) {
+                            // Counted wider than a page number, so the last
+                            // of 32767 pages still ends the loop.
+                            for (int32_t i = 1; i <= paginas; ++i) {
+                                const auto p = static_cast<int16_t>(i);
                                 pagina(u"02");
                                 valores(modelo);
-                                exigir(dato(u"PAG_DOS")).booAddValor(u"-" + decimal(p + 1));
+                                exigir(dato(u"PAG_DOS")).booAddValor(u"-" + decimal(i + 1));
                                 bool nueva = true;
                                 if (p <= gintPaginasUrbanas) {
                                     Imprimir_Urbanas(nueva, p);

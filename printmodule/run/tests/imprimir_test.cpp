@@ -2,10 +2,12 @@
 // which order, over which background, with which values at which places.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 #include <sstream>
 
 #include "../../data/tests/pdf_prueba.h"
+#include "../../../platform/print/tests/wmf_builder.h"
 #include "Imprimir.h"
 #include "clsImpresora.h"
 #include "print/recording.h"
@@ -415,6 +417,19 @@ TEST_F(Impresion, SevenTransferorsFillTwoContinuationPages) {
     // transferor 0 is on page 01
     EXPECT_TRUE(ps[2].tiene("T0"));
     EXPECT_FALSE(ps[3].tiene("T0"));
+}
+
+TEST_F(Impresion, AsManyRusticPropertiesAsAFormModelCanCountEndAfterTheirLastPage) {
+    carpetaPaginas("");
+    // a background that costs nothing to draw, for the many pages
+    prueba::escribir(dir / "_IMP" / "KX81702.WMF", wmftest::Builder(0, 0, 100, 100, 1440).bytes());
+    retornoConPresentador();
+    control().booOficial(false);
+    modelo->intNumRusticos(std::numeric_limits<int16_t>::max());
+    imprimirConPresentador();
+    // the two covers, page 01, one continuation page a property, the
+    // barcode page
+    EXPECT_EQ(impresoras.lines().back(), "end pages=" + std::to_string(3 + 32767 + 1));
 }
 
 TEST_F(Impresion, WithoutRowMarkersEveryRowPrintsAtTheLinesOwnHeight) {

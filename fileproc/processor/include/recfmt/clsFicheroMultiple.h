@@ -47,6 +47,10 @@ public:
 
 private:
     bool booCargarIndice();
+    // Reads the entries from byte p_lngDesde (1-based) on into the index.
+    bool booLeerEntradas(int64_t p_lngDesde);
+    // The bytes the index accounts for: the end of its last entry.
+    int64_t lngFinIndice() const;
 
     Str m_strNombre;
     // Entries keyed "NOMBRE", "DESCRIPCION", "TAMAÑO", "POSICION".
