@@ -74,6 +74,12 @@ void repintarVentana() {
         if (rt::Ref<clsFormProceso> ventana = control->objVentana()) ventana->Actualizar();
 }
 
+// The height of row i below a block's first row; a place no position can
+// hold is an overflow, as the runtime's own arithmetic would raise.
+int32_t fila(int32_t y, int32_t i, int16_t salto) {
+    return rt::CLng(static_cast<double>(y) + static_cast<double>(i) * salto);
+}
+
 // The text of a row: the sub-item aligned to the line's width.
 void imprimirSubPartida(const clsDefinicionDato& dato, const Linea& l, int16_t subPartida, int32_t y) {
     impresora().Configurar();
@@ -173,7 +179,7 @@ void Imprimir_Urbanas(bool p_booNuevaPagina, int16_t p_intPagina) {
         } else if (l.atributo == u"U" || l.atributo == u"1") {
             // Four properties a page, one a row.
             for (int16_t i = 0; i <= 3; ++i) {
-                const int32_t y = l.y + int32_t{i} * intSalto(u"1", u"2");
+                const int32_t y = fila(l.y, i, intSalto(u"1", u"2"));
                 imprimirSubPartida(dato, l, rt::CInt((p_intPagina - 1) * 4.0 + i), y);
             }
         }
@@ -187,7 +193,7 @@ void Imprimir_Transmitentes(bool p_booNuevaPagina, int16_t p_intPagina) {
         } else if (l.atributo == u"T" || l.atributo == u"3") {
             // Three transferors a page; the first is on the form model's page.
             for (int16_t i = 1; i <= 3; ++i) {
-                const int32_t y = l.y + int32_t{i - 1} * intSalto(u"3", u"4");
+                const int32_t y = fila(l.y, i - 1, intSalto(u"3", u"4"));
                 imprimirSubPartida(dato, l, rt::CInt((p_intPagina - 1) * 3.0 + i), y);
             }
         }

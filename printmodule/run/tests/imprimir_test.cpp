@@ -485,6 +485,42 @@ TEST_F(Impresion, ContinuationPageWithoutItsBackgroundStillCarriesTheBlock) {
     EXPECT_EQ(registros(u"G3"), 1);
 }
 
+TEST_F(Impresion, RowsPastTheLastPlaceAPositionCanHoldAreReportedNotWrappedRound) {
+    carpetaPaginas(
+        "601@1000@2147483000@1@I@20\r\n"
+        "601@1000@2147483500@2@I@20\r\n"
+        "501@1000@2147483000@3@I@9\r\n"
+        "501@1000@2147483500@4@I@9\r\n");
+    retornoConPresentador();
+    control().booOficial(false);
+    for (int16_t i = 0; i < 4; ++i) {
+        poner(modelo, u"REF_CATASTRAL_URB", u"URB" + rt::fromUtf8(std::to_string(i)), i);
+        poner(modelo, u"NIF_TRA", u"T" + rt::fromUtf8(std::to_string(i)), i);
+    }
+    modelo->intNumUrbanos(4);
+    modelo->intNumTransmitentes(4);
+    imprimirConPresentador();
+    // each block prints its rows up to the last place there is and reports
+    // the next one
+    std::vector<Str> titulos;
+    for (const ui::BoxRecord& b : cajas->boxes) {
+        titulos.push_back(b.title);
+        EXPECT_EQ(b.prompt, u"Overflow (6)");
+    }
+    EXPECT_EQ(titulos, (std::vector<Str>{u"[IMPGEN10]Imprimir_Urbanas", u"[IMPGEN10]Imprimir_Transmitentes"}));
+    auto impreso = [&](const std::string& texto) {
+        for (const Pagina& p : paginasImpresas())
+            if (p.tiene(texto)) return true;
+        return false;
+    };
+    for (const Pagina& p : paginasImpresas())
+        for (const Texto& t : p.textos) EXPECT_GE(t.y, 0) << t;
+    EXPECT_TRUE(impreso("URB1"));
+    EXPECT_FALSE(impreso("URB2"));
+    EXPECT_TRUE(impreso("T2"));
+    EXPECT_FALSE(impreso("T3"));
+}
+
 TEST_F(Impresion, LineOfAnUnknownItemIsReportedAndTheNextLinesPrint) {
     const fs::path imp = dir / "_IMP";
     fs::create_directories(imp);
