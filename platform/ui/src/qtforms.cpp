@@ -416,13 +416,21 @@ std::optional<Str> QtForms::openFile(const Str& title, const Str& filter, const 
     if (!drawn()) return std::nullopt;
     QFileDialog dialog(QApplication::activeWindow(), qs(title), qs(initDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The platform's open dialog also takes the name of a file still to be
+    // made (a new log).
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     QStringList filters;
     for (const auto& [description, patterns] : fileFilters(filter)) {
-        QString p = qs(patterns);
-        p.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << (description.empty() ? p : qs(description) + QStringLiteral(" (") + p + QLatin1Char(')'));
+        QString shown = qs(patterns);
+        shown.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" is every file to the system; to Qt only names with a dot.
+        QStringList matched = shown.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& m : matched)
+            if (m == QLatin1String("*.*")) m = QStringLiteral("*");
+        const QString p = matched.join(QLatin1Char(' '));
+        if (!description.empty()) shown = qs(description);
+        filters << (shown == p ? p : shown + QStringLiteral(" (") + p + QLatin1Char(')'));
     }
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,8 +15,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <set>
 
 #include "sample_form.h"
+#include "testsupport/files.h"
 #include "ui/forms.h"
 #include "ui/msgbox.h"
 #include "ui/qtapp.h"
@@ -179,13 +181,32 @@ TEST_F(QtFormsTest, TheCloseBoxAndEscapeEndTheModalShow) {
     }
 }
 
+// The patterns a filter of the dialog matches: those in its last
+// parentheses, or the filter itself.
+QStringList patternsOf(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QString list = filter.endsWith(QLatin1Char(')')) && open >= 0 ? filter.mid(open + 1, filter.size() - open - 2)
+                                                                          : filter;
+    return list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
-    const QString chosen = QString::fromUtf8(UI_TEST_DATA_FILE);
-    for (bool accept : {true, false}) {
+    const QString existing = QString::fromUtf8(UI_TEST_DATA_FILE);
+    testsupport::TempDir folder("ui");
+    // A file the run will make, such as a new error log.
+    const QString fresh = QString::fromStdString(folder.host("NUEVO.LOG"));
+    struct Case {
+        const char* what;
+        QString chosen;  // empty: cancelled
+    };
+    for (const Case& c : {Case{"existing", existing}, Case{"new", fresh}, Case{"cancelled", QString()}}) {
+        const bool accept = !c.chosen.isEmpty();
+        const QString chosen = c.chosen;
         sample::RowsDialog dlg({{u"SFC", u"Fichero"}}, {});
         Form& f = dlg.form;
         f.at(u"txtEntradaParametro", 1).setText(u"previo");
         QString title, filters;
+        bool everyName = false;
         // Gone with this round, whose texts it writes.
         QPointer<QTimer> answering;
         whenShown(f, [&] {
@@ -202,6 +223,8 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
                     if (title.isEmpty()) {
                         title = fd->windowTitle();
                         filters = fd->nameFilters().join(QLatin1Char('|'));
+                        // "*.*" is every file, one without a dot too.
+                        everyName = QDir::match(patternsOf(fd->selectedNameFilter()), QStringLiteral("TRANSMIN"));
                     }
                     if (accept && *tries < 200) {
                         // Typed as a user would: selectFile() leaves a
@@ -209,16 +232,27 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
                         fd->selectFile(chosen);
                         if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                             name->setText(chosen);
-                        static_cast<QDialog*>(fd)->accept();
+                        // Queued: a warning the dialog raises is then
+                        // answered here too.
+                        QMetaObject::invokeMethod(static_cast<QDialog*>(fd), &QDialog::accept, Qt::QueuedConnection);
                     } else {
                         fd->reject();
                     }
                 } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
                     ADD_FAILURE() << box->text().toStdString();
                     box->done(0);
-                } else if (!title.isEmpty() || *tries > 500) {
-                    answer->stop();
-                    answer->deleteLater();
+                } else {
+                    // A file dialog still up behind another window: given
+                    // up on in the end, never left waiting.
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                            if (*tries > 300) fd->reject();
+                            return;
+                        }
+                    if (!title.isEmpty() || *tries > 500) {
+                        answer->stop();
+                        answer->deleteLater();
+                    }
                 }
             });
             answer->start();
@@ -227,13 +261,16 @@ TEST_F(QtFormsTest, TheFileDialogAnswersTheChosenFileOrLeavesTheTextAsItWas) {
         });
         dlg.run();
         delete answering.data();
-        EXPECT_EQ(title, QStringLiteral("Seleccione un Archivo"));
-        EXPECT_EQ(filters, QStringLiteral("*.*"));
-        ASSERT_EQ(dlg.values.size(), 1u);
+        EXPECT_EQ(title, QStringLiteral("Seleccione un Archivo")) << c.what;
+        EXPECT_EQ(filters, QStringLiteral("*.* (*)")) << c.what;
+        EXPECT_TRUE(everyName) << c.what;
+        ASSERT_EQ(dlg.values.size(), 1u) << c.what;
         const QString got = QString::fromUtf16(dlg.values[0].second.data(), qsizetype(dlg.values[0].second.size()));
-        if (accept) EXPECT_EQ(QFileInfo(got).canonicalFilePath(), QFileInfo(chosen).canonicalFilePath());
-        else EXPECT_EQ(got, QStringLiteral("previo"));
+        if (accept) EXPECT_EQ(QFileInfo(got).absoluteFilePath(), QFileInfo(chosen).absoluteFilePath()) << c.what;
+        else EXPECT_EQ(got, QStringLiteral("previo")) << c.what;
     }
+    // Choosing a name makes no file.
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 TEST_F(QtFormsTest, AModelessFormRedrawsAtRefreshAndTakesClicksAtDoEvents) {

@@ -268,7 +268,8 @@ public:
 // patterns only ("*.*").  Patterns are separated by ";".
 UI_API std::vector<std::pair<Str, Str>> fileFilters(const Str& filter);
 
-// The file-open dialog.
+// The file-open dialog.  The chosen file may be one still to be made; the
+// pattern "*.*" is every file, a name without a dot too.
 class UI_API FileDialog {
 public:
     Str FileName;     // chosen file (host path); left as it was on cancel
