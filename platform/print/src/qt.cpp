@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <cstdlib>
 
 #include "impl.h"
 #include "ui/qtapp.h"
@@ -8,9 +7,9 @@ namespace print {
 
 void ensureQt() {
     if (QCoreApplication::instance()) return;
-    // An unattended run without a display still prints: Qt draws offscreen.
-    if (!ui::qtUsable()) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ui::qtApp();
+    // An unattended run without a display still prints: Qt draws offscreen,
+    // and boxes shown later still see no display to wait on.
+    ui::qtAppForDrawing();
 }
 
 }  // namespace print

@@ -39,19 +39,30 @@ bool qtUsable() {
     return offscreenPlatform() || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
-QApplication* qtApp() {
+namespace {
+
+QApplication* makeApp(bool drawOnly) {
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
-    if (QCoreApplication::instance() || !qtUsable()) return nullptr;
+    if (QCoreApplication::instance()) return nullptr;
+    const bool usable = qtUsable();
+    if (!usable && !drawOnly) return nullptr;
     // Qt keeps argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "m817";
     static std::string platforms;
     static char option[] = "-platform";
     static char* argv[] = {name, nullptr, nullptr, nullptr};
-    const bool forDisplay = !offscreenPlatform();
-    if (forDisplay) {
+    const bool forDisplay = usable && !offscreenPlatform();
+    if (!usable) {
+        // Drawing only, with no display: offscreen, and no window is shown.
+        platforms = "offscreen";
+        argc = 3;
+        argv[1] = option;
+        argv[2] = platforms.data();
+        withoutDisplay = true;
+    } else if (forDisplay) {
         // A display that cannot be reached (a DISPLAY left from a closed
         // session) would end the process inside Qt: the platforms asked
         // for, else X and then Wayland,
@@ -71,5 +82,11 @@ QApplication* qtApp() {
     }
     return app;
 }
+
+}  // namespace
+
+QApplication* qtApp() { return makeApp(false); }
+
+QApplication* qtAppForDrawing() { return makeApp(true); }
 
 }  // namespace ui

@@ -12,7 +12,7 @@ namespace ui {
 // Whether Qt can run here: the platform is an offscreen one
 // (QT_QPA_PLATFORM=offscreen or minimal), or there is a display (DISPLAY or
 // WAYLAND_DISPLAY).  A library that must draw without a display (printing)
-// sets QT_QPA_PLATFORM=offscreen before its first qtApp().
+// asks for qtAppForDrawing().
 UI_API bool qtUsable();
 
 // Whether a person can see and answer windows: a display, and a platform
@@ -28,5 +28,9 @@ UI_API bool hasDisplay();
 // An application made by someone else is used as it is.  It lives until the
 // process ends.
 UI_API QApplication* qtApp();
+
+// The same application for drawing only: where Qt has no display to use it
+// is made offscreen, and boxes and forms then behave as without a display.
+UI_API QApplication* qtAppForDrawing();
 
 }  // namespace ui
