@@ -4,8 +4,8 @@
 namespace ui::detail {
 
 // The application came up offscreen although a display was asked for (the
-// display named could not be reached): Qt draws, but nobody can see or
-// answer a window.
+// display named could not be reached), or was made for drawing only where
+// there is none: Qt draws, but nobody can see or answer a window.
 bool qtWithoutDisplay();
 
 }  // namespace ui::detail
