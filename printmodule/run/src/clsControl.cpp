@@ -104,8 +104,10 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
     for (int16_t i = 1; i <= n && i <= static_cast<int16_t>(claves.size()); ++i) {
         rt::resume([&] {
             const Str& clave = claves[static_cast<size_t>(i - 1)];
+            // The values are paths above all, and a path cut where the
+            // ordinary read stops names another file: read them whole.
             objParametrosINI()->booAddString(
-                clave, FuncionesBasicas::INI_strLeerString(m_strNf_ParametrosINI, kSeccion, clave, Str()));
+                clave, FuncionesBasicas::INI_strLeerStringEntero(m_strNf_ParametrosINI, kSeccion, clave, Str()));
         });
     }
 

@@ -148,6 +148,28 @@ TEST_F(Control, ExistingErrorLogStartsEmpty) {
     EXPECT_EQ(prueba::leer(dir / "ERRORES.LOG"), "una\r\n");
 }
 
+TEST_F(Control, LongPathsAreReadWhole) {
+    // A log name whose first 254 characters name another file, which a cut
+    // value would delete and write the log into.
+    const std::string carpeta(254 - prueba::win(dir).size() - 2 - 5, 'L');
+    prueba::fs::create_directory(dir / carpeta);
+    const std::string largo = prueba::win(dir) + "\\" + carpeta + "\\KX817_ERRORES.LOG";
+    ASSERT_EQ(largo.substr(0, 254), prueba::win(dir) + "\\" + carpeta + "\\KX817");
+    prueba::escribir(dir / carpeta / "KX817", "del usuario\r\n");
+    const std::string salida = prueba::win(dir) + "\\" + std::string(200, 'S') + "\\" + std::string(100, 'S') + ".TXT";
+    prueba::escribir(dir / "DATOS.TXT", "0817");
+    ASSERT_TRUE(leer(ini("FICHERODATOS=DATOS.TXT\r\nFICHEROERRORES=" + largo + "\r\nCOPIASALIDA=" + salida +
+                         "\r\nCOPIADEBUG=N\r\n")));
+    EXPECT_EQ(control().strNf_Log_Errores(), rt::fromUtf8(largo));
+    EXPECT_EQ(control().strParametroINI(u"COPIASALIDA"), rt::fromUtf8(salida));
+    EXPECT_EQ(clsControlPrueba::copiaSalida(control()), rt::fromUtf8(salida));
+    EXPECT_EQ(prueba::leer(dir / carpeta / "KX817"), "del usuario\r\n");
+    EXPECT_TRUE(control().booLog_Escribir(u"una"));
+    EXPECT_EQ(prueba::leer(dir / carpeta / "KX817_ERRORES.LOG"), "una\r\n");
+    // Short values read as they are.
+    EXPECT_EQ(control().strParametroINI(u"FICHERODATOS"), u"DATOS.TXT");
+}
+
 TEST_F(Control, InternetFileMustHaveTheExpectedExtension) {
     EXPECT_TRUE(leer(iniValido("FICHEROINTERNET=C:\\ENVIO\\DECLARA.817\r\n")));
     EXPECT_TRUE(control().booModoInternet());
