@@ -109,6 +109,36 @@ TEST_F(Control, ErrorLogThatCannotBeCreatedIsLoggedBesideTheProgram) {
     EXPECT_TRUE(cajas->boxes.empty());
 }
 
+// A log named like the data file or the run INI (any spelling) would empty
+// it; a folder takes no log line.  Each is refused and left as it was.
+TEST_F(Control, ErrorLogThatIsTheDataFileTheIniOrAFolderIsRefusedAndLeftAlone) {
+    prueba::fs::create_directories(dir / "LOGS");
+    const struct {
+        std::string errores;
+        path intacto;
+    } casos[] = {
+        {prueba::win(dir / "DATOS.TXT"), dir / "DATOS.TXT"},
+        {rt::toUtf8(rt::LCase(rt::fromUtf8(prueba::win(dir / "datos.txt")))), dir / "DATOS.TXT"},
+        {prueba::win(dir / "KX.INI"), dir / "KX.INI"},
+        {prueba::win(dir / "LOGS") + "\\", dir / "LOGS"},
+        {prueba::win(dir / "LOGS"), dir / "LOGS"},
+    };
+    for (const auto& caso : casos) {
+        prueba::escribir(dir / "DATOS.TXT", "0817 datos del usuario\r\n");
+        prueba::fs::remove(dir / "ERROREXE.LOG");
+        const path p = ini("FICHERODATOS=DATOS.TXT\r\nFICHEROERRORES=" + caso.errores + "\r\nCOPIADEBUG=N\r\n");
+        const std::string antes = prueba::fs::is_directory(caso.intacto) ? "" : prueba::leer(caso.intacto);
+        cajas->boxes.clear();
+        EXPECT_FALSE(leer(p)) << caso.errores;
+        EXPECT_EQ(errorExe(), "Error leyendo parametro FICHEROERRORES\r\n") << caso.errores;
+        EXPECT_TRUE(cajas->boxes.empty()) << caso.errores;
+        ASSERT_TRUE(prueba::fs::exists(caso.intacto)) << caso.errores;
+        if (!antes.empty()) {
+            EXPECT_EQ(prueba::leer(caso.intacto), antes) << caso.errores;
+        }
+    }
+}
+
 TEST_F(Control, ExistingErrorLogStartsEmpty) {
     prueba::escribir(dir / "ERRORES.LOG", "E01 de otra ejecucion\r\n");
     EXPECT_TRUE(leer(iniValido()));
