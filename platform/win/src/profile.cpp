@@ -262,12 +262,6 @@ public:
         return use(v);
     }
 
-    // A write of the file: its next read reads it.
-    void forget(const std::string& host) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (host == host_) settled_ = false;
-    }
-
 private:
     bool unchanged(const std::string& host) const {
         // Faults armed by tests reach every read, as they would the file.
@@ -426,7 +420,8 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
         if (a.next == a.end) insert = crlf + insert;  // the file ended without a line end
         out.insert(a.next, insert);
     }
-    parsedCache().forget(host);
+    // A new file renamed over the old one: the stamp of the last read no
+    // longer matches.
     return detail::replaceFile(host, out) ? 1 : 0;
 }
 
