@@ -279,9 +279,11 @@ private:
     std::unordered_map<size_t, std::unordered_map<Str, size_t>> keys_;
 };
 
+// Never destroyed: a caller's globals may still read and write files while
+// the process ends, after the static objects are gone.
 ParsedCache& parsedCache() {
-    static ParsedCache cache;
-    return cache;
+    static ParsedCache* const cache = new ParsedCache();
+    return *cache;
 }
 
 // Copies a list of names, each ended by a NUL, then one more NUL.
