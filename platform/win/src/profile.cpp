@@ -262,12 +262,6 @@ public:
         return use(v);
     }
 
-    // A write of the file: its next read reads it.
-    void forget(const std::string& host) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (host == host_) settled_ = false;
-    }
-
 private:
     bool unchanged(const std::string& host) const {
         // Faults armed by tests reach every read, as they would the file.
@@ -285,9 +279,11 @@ private:
     std::unordered_map<size_t, std::unordered_map<Str, size_t>> keys_;
 };
 
+// Never destroyed: a caller's globals may still read and write files while
+// the process ends, after the static objects are gone.
 ParsedCache& parsedCache() {
-    static ParsedCache cache;
-    return cache;
+    static ParsedCache* const cache = new ParsedCache();
+    return *cache;
 }
 
 // Copies a list of names, each ended by a NUL, then one more NUL.
@@ -426,7 +422,8 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
         if (a.next == a.end) insert = crlf + insert;  // the file ended without a line end
         out.insert(a.next, insert);
     }
-    parsedCache().forget(host);
+    // A new file renamed over the old one: the stamp of the last read no
+    // longer matches.
     return detail::replaceFile(host, out) ? 1 : 0;
 }
 
