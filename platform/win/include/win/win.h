@@ -41,7 +41,10 @@ using Str = std::u16string;
 //  - section nullptr: the file's section names in the same form;
 //  - a list that does not fit is cut to size - 2 characters, followed by two
 //    NULs, and the answer is size - 2.
-// Answers the number of characters copied, without the final NUL.
+// Answers the number of characters copied, without the final NUL.  Each read
+// answers what the file holds at that moment; a file whose times lie a few
+// seconds before the last read of it, and whose stamp (device, inode, size,
+// modification and status times) has not moved since, is not read again.
 uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str& def, Str& buffer,
                                   uint32_t size, const Str& fileName);
 
