@@ -1,7 +1,8 @@
 // The run INI's values as the run reads them (the keys of [Parametros],
 // then each key's value) on any file: every key listed holds no NUL and is
 // found again, its value is what the profile function answers, cut to 254
-// characters, and reading changes nothing in the file.
+// characters by the ordinary read and whole by the one the run uses, and
+// reading changes nothing in the file.
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ M817_FUZZ_TARGET(run_ini) {
         std::u16string whole(room, u'\0');
         const uint32_t got = win::GetPrivateProfileStringA(&section, &key, kMissing, whole, room, file);
         FUZZ_CHECK(value == whole.substr(0, got).substr(0, 254));
+        FUZZ_CHECK(FuncionesBasicas::INI_strLeerStringEntero(file, section, key, kMissing) == whole.substr(0, got));
     }
     // A key that is not there answers the default given.
     FUZZ_CHECK(FuncionesBasicas::INI_strLeerString(file, u"\x02" u"nohay", u"CLAVE", u"def") == u"def");

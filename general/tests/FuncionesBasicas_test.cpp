@@ -308,6 +308,24 @@ TEST_F(IniFiles, ReadsOneValue) {
     EXPECT_EQ(INI_strLeerString(ini, u"Parametros", u"NO", Str(300, u'd')), Str(254, u'd'));
 }
 
+TEST_F(IniFiles, ReadsOneValueWhole) {
+    const struct { Str section, key, def, out; } cases[] = {
+        {u"Parametros", u"A", u"def", u"uno"},
+        {u"Parametros", u"C", u"def", u"  tres "},
+        {u"Parametros", u"LARGO", u"", Str(300, u'x')},
+        {u"Parametros", u"EXACTO", u"", Str(254, u'y')},
+        {u"Parametros", u"NO", u"def", u"def"},
+        {u"Parametros", u"NO", Str(300, u'd'), Str(300, u'd')},
+        {u"NoHay", u"A", u"  def", u"  def"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(INI_strLeerStringEntero(ini, c.section, c.key, c.def), c.out)
+            << narrow(c.section) << "/" << narrow(c.key);
+    }
+    gentest::writeFile(dir.host("GRANDE.INI"), "[S]\r\nK=" + std::string(100000, 'g') + "\r\n");
+    EXPECT_EQ(INI_strLeerStringEntero(dir.system(u"GRANDE.INI"), u"S", u"K", u""), Str(100000, u'g'));
+}
+
 TEST_F(IniFiles, ReadsTheKeyNamesOfASection) {
     const struct { Str section; std::vector<Str> keys; int16_t count; } cases[] = {
         {u"Parametros", {u"A", u"B", u"C", u"LARGO", u"EXACTO"}, 5},

@@ -166,8 +166,8 @@ void clsGestorParametros::recogerValores() {
         const auto def = definicion(item);
         Str defecto = campo(*def, kDefecto);
         if (rt::UCase(rt::Trim(defecto)) == u"$(PRINTER)") defecto = impresora;
-        Str valor = FuncionesBasicas::INI_strLeerString(strFicheroINI_, campo(*def, kSeccion),
-                                                       campo(*def, kClave), defecto);
+        Str valor = FuncionesBasicas::INI_strLeerStringEntero(strFicheroINI_, campo(*def, kSeccion),
+                                                             campo(*def, kClave), defecto);
         if (valor.empty()) valor = defecto;
         colValoresParametros_->Add(valor, campo(*def, kNombre));
     }

@@ -127,8 +127,10 @@ bool frmCargarParametros::booCrearControles() {
                 lbl.top = i16(top + 50);
                 lbl.setTabIndex(i16(t));
                 lbl.visible = true;
-                const Str leido =
-                    FuncionesBasicas::INI_strLeerString(strFicheroINI, campo(*def, kSeccion), campo(*def, kClave), u"");
+                // Whole: what the row shows is written back on Aceptar, and a
+                // path cut to an ordinary read's 254 characters would be lost.
+                const Str leido = FuncionesBasicas::INI_strLeerStringEntero(strFicheroINI, campo(*def, kSeccion),
+                                                                            campo(*def, kClave), u"");
                 if (control == u"PRI") {
                     Control& cbo = form_.load(kCbo, index);
                     cbo.tag = campo(*def, kNombre);

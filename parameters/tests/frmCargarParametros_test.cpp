@@ -263,6 +263,25 @@ TEST_F(Dialogo, AceptarWritesTheShownKeysAndCollects) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(Dialogo, ALongValueIsShownWrittenBackAndCollectedWhole) {
+    // A path of 300 characters: accepting the dialog unchanged must not cut
+    // it in the INI to the 254 that an ordinary read gives.
+    const std::string largo = "C:\\" + std::string(200, 'D') + "\\" + std::string(95, 'F') + ".TXT";
+    const std::string bytes = "[Parametros]\r\nFICHERODATOS=" + largo + "\r\n";
+    testsupport::writeFile(ini, bytes);
+    ASSERT_TRUE(cargar({u"N|TXT|Parametros|FICHERODATOS|F_DATOS|1|Datos|DATOS.TXT|SFC"}));
+    Usuario user([&](ui::Form& f) {
+        EXPECT_EQ(f.at(u"txtEntradaParametro", 1).text(), rt::fromUtf8(largo));
+        f.pressEnter();
+    });
+    bool aceptado = false;
+    ASSERT_TRUE(gestor->booCargarParametros(aceptado));
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_TRUE(aceptado);
+    EXPECT_EQ(iniBytes(), bytes);
+    EXPECT_EQ(gestor->strParametro(u"F_DATOS"), rt::fromUtf8(largo));
+}
+
 TEST_F(Dialogo, WhatTheDialogKeeps) {
     ASSERT_TRUE(cargar({u"N|TXT|P|A|A|1|A|uno|TXT", u"N|TXT|P|B|B|2|B|dos|SFC"}));
     auto& d = dialogo();

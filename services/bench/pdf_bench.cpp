@@ -1,14 +1,16 @@
 // Times clsPDF.booGenerar on a sealed content file that takes 8 blocks
 // against zint called directly on the same compressed bytes, cut into the
-// same blocks, with the same settings, writing the same bitmaps.
+// same blocks, with the same settings, writing its own bitmaps of them.
 //     svc_pdf_bench [folder]     (default: the system's temporary folder)
 // The cut and the sequence id come from decoding our images with zxing-cpp;
-// the peer's bitmaps must equal ours byte for byte.  Each time is the median
-// of several runs of the thread's CPU time, ours and the peer's taken in
-// turn.  Exits 1 when ours takes more than 1.2 times the peer's time, 2 when
-// something fails.  A second line, for information, adds to the peer the
-// compression that booGenerar also does (StormLib's implode of the content
-// file, in memory), so that both sides do the same work.
+// zint's bitmaps must hold our images pixel for pixel.  Each time is the
+// median of several runs of the thread's CPU time, ours and the peer's taken
+// in turn.  Exits 1 when ours takes more than 1.2 times the peer's time, 2
+// when something fails.  Two more lines, for information: the peer with our
+// bitmap writer in place of its own, so that only the encoding is zint's;
+// and the peer plus the compression that booGenerar also does (StormLib's
+// implode of the content file, in memory), so that both sides do the same
+// work.
 #include <StormLib.h>
 #include <stb/stb_image.h>
 #include <time.h>
@@ -101,24 +103,48 @@ std::vector<Bytes> generate(const std::u16string& origin, double& seconds) {
     return images;
 }
 
-// The peer: zint on each block, the bitmap written as ours are.
+zint_symbol* peerSymbol(size_t index, size_t count, const std::string& id) {
+    zint_symbol* s = ZBarcode_Create();
+    if (!s) return nullptr;
+    s->symbology = BARCODE_PDF417;
+    s->input_mode = DATA_MODE;
+    s->option_1 = kEccLevel;
+    s->option_2 = kColumns;
+    s->option_3 = kRows;
+    s->warn_level = WARN_FAIL_ALL;
+    if (count > 1) {
+        s->structapp.index = static_cast<int>(index + 1);
+        s->structapp.count = static_cast<int>(count);
+        std::snprintf(s->structapp.id, sizeof s->structapp.id, "%s", id.c_str());
+    }
+    return s;
+}
+
+fs::path peerImage(const fs::path& dir, size_t index) { return dir / ("peer" + std::to_string(index + 1) + ".bmp"); }
+
+// The peer: zint encodes each block and writes its own bitmap, modules as
+// wide as ours (two pixels a module at scale 1) in its compliant quiet zone.
 bool peer(const std::vector<Block>& blocks, const std::string& id, const fs::path& dir) {
-    const int n = static_cast<int>(blocks.size());
-    for (int i = 0; i < n; ++i) {
-        zint_symbol* s = ZBarcode_Create();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        zint_symbol* s = peerSymbol(i, blocks.size(), id);
         if (!s) return false;
-        s->symbology = BARCODE_PDF417;
-        s->input_mode = DATA_MODE;
-        s->option_1 = kEccLevel;
-        s->option_2 = kColumns;
-        s->option_3 = kRows;
-        s->warn_level = WARN_FAIL_ALL;
-        if (n > 1) {
-            s->structapp.index = i + 1;
-            s->structapp.count = n;
-            std::snprintf(s->structapp.id, sizeof s->structapp.id, "%s", id.c_str());
-        }
-        const Bytes& data = blocks[static_cast<size_t>(i)].bytes;
+        s->scale = static_cast<float>(pdfenc::modulePixels(kDpi)) / 2.0f;
+        s->output_options = BARCODE_QUIET_ZONES;
+        std::snprintf(s->outfile, sizeof s->outfile, "%s", peerImage(dir, i).c_str());
+        const Bytes& data = blocks[i].bytes;
+        const bool ok = ZBarcode_Encode_and_Print(s, data.data(), static_cast<int>(data.size()), 0) == 0;
+        ZBarcode_Delete(s);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The same encodings, the bitmap written by our writer.
+bool peerWithOurWriter(const std::vector<Block>& blocks, const std::string& id, const fs::path& dir) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        zint_symbol* s = peerSymbol(i, blocks.size(), id);
+        if (!s) return false;
+        const Bytes& data = blocks[i].bytes;
         bool ok = ZBarcode_Encode(s, data.data(), static_cast<int>(data.size())) == 0;
         pdfenc::Raster r;
         if (ok) {
@@ -134,12 +160,22 @@ bool peer(const std::vector<Block>& blocks, const std::string& id, const fs::pat
         pdfenc::ImageForm form;
         form.dpi = kDpi;
         const Bytes bmp = pdfenc::monochromeBmp(r, form);
-        std::FILE* f = std::fopen((dir / ("peer" + std::to_string(i + 1) + ".bmp")).c_str(), "wb");
+        std::FILE* f = std::fopen((dir / ("writer" + std::to_string(i + 1) + ".bmp")).c_str(), "wb");
         if (!f) return false;
         ok = std::fwrite(bmp.data(), 1, bmp.size(), f) == bmp.size();
         if (std::fclose(f) != 0 || !ok) return false;
     }
     return true;
+}
+
+// Pixels as stb_image reads them, one byte each; empty when unreadable.
+Bytes pixelsOf(const fs::path& p, int& w, int& h) {
+    int channels = 0;
+    stbi_uc* px = stbi_load(p.c_str(), &w, &h, &channels, 1);
+    if (!px) return Bytes();
+    Bytes out(px, px + static_cast<size_t>(w) * h);
+    stbi_image_free(px);
+    return out;
 }
 
 }  // namespace
@@ -214,7 +250,7 @@ int main(int argc, char** argv) {
 
     const Bytes original = readBytes(content);
     Bytes stormOut(original.size() * 2 + 1024);
-    std::vector<double> tOurs, tPeer, tStorm;
+    std::vector<double> tOurs, tPeer, tWriter, tStorm;
     for (int run = 0; run < kRuns; ++run) {
         {
             int size = static_cast<int>(stormOut.size());
@@ -228,13 +264,22 @@ int main(int argc, char** argv) {
             }
         }
         // The peer writes new files, as ours are.
-        for (size_t i = 0; i < blocks.size(); ++i) fs::remove(dir / ("peer" + std::to_string(i + 1) + ".bmp"));
-        const double t0 = threadSeconds();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            fs::remove(peerImage(dir, i));
+            fs::remove(dir / ("writer" + std::to_string(i + 1) + ".bmp"));
+        }
+        double t0 = threadSeconds();
         if (!peer(blocks, id, dir)) {
             std::fprintf(stderr, "zint failed\n");
             return 2;
         }
         tPeer.push_back(threadSeconds() - t0);
+        t0 = threadSeconds();
+        if (!peerWithOurWriter(blocks, id, dir)) {
+            std::fprintf(stderr, "zint failed\n");
+            return 2;
+        }
+        tWriter.push_back(threadSeconds() - t0);
         double t = 0;
         if (generate(origin, t).size() != blocks.size()) {
             std::fprintf(stderr, "booGenerar failed\n");
@@ -243,8 +288,15 @@ int main(int argc, char** argv) {
         tOurs.push_back(t);
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (readBytes(dir / ("peer" + std::to_string(i + 1) + ".bmp")) != blocks[i].image) {
-            std::fprintf(stderr, "the peer's bitmap of block %zu differs from ours\n", i + 1);
+        const fs::path image = dir / ("ours" + std::to_string(i + 1) + ".bmp");
+        int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+        const Bytes mine = pixelsOf(image, w1, h1), theirs = pixelsOf(peerImage(dir, i), w2, h2);
+        if (mine.empty() || w1 != w2 || h1 != h2 || mine != theirs) {
+            std::fprintf(stderr, "zint's bitmap of block %zu is not our image\n", i + 1);
+            status = 2;
+        }
+        if (readBytes(dir / ("writer" + std::to_string(i + 1) + ".bmp")) != blocks[i].image) {
+            std::fprintf(stderr, "our writer's bitmap of zint's block %zu differs from ours\n", i + 1);
             status = 2;
         }
     }
@@ -253,9 +305,12 @@ int main(int argc, char** argv) {
     const double ratio = ourTime / peerTime;
     std::printf("content: %u declarations, %zu bytes compressed, %d blocks; median of %d runs (thread CPU time)\n",
                 declarations, compressed.size(), kBlocks, kRuns);
-    std::printf("zint directly            %8.3f ms\n", peerTime * 1e3);
+    std::printf("zint directly            %8.3f ms  (encoding, its own bitmaps)\n", peerTime * 1e3);
     std::printf("clsPDF.booGenerar        %8.3f ms  ratio %.2f  (%s %.1f)\n", ourTime * 1e3, ratio,
                 ratio <= kLimit ? "within" : "OVER", kLimit);
+    const double writerTime = median(tWriter);
+    std::printf("zint + our bitmap writer %8.3f ms  ratio %.2f  (information: only the encoding is zint's)\n",
+                writerTime * 1e3, ourTime / writerTime);
     const double sameWork = peerTime + median(tStorm);
     std::printf("StormLib implode + zint  %8.3f ms  ratio %.2f  (the same work: compression and encoding)\n",
                 sameWork * 1e3, ourTime / sameWork);

@@ -67,6 +67,10 @@ int16_t INI_intLeerSeccion(const Str& p_strFichero, const Str& p_strSeccion,
 // One value, at most 254 characters; "" on a failure.
 Str INI_strLeerString(const Str& p_strFichero, const Str& p_strSeccion, const Str& p_strEntrada,
                       const Str& p_strDefecto);
+// The same, with the value whole however long: for a path, whose cut would
+// name another file.  "" on a failure.
+Str INI_strLeerStringEntero(const Str& p_strFichero, const Str& p_strSeccion, const Str& p_strEntrada,
+                            const Str& p_strDefecto);
 // Non-zero on success.
 int16_t INI_intEscribirString(const Str& p_strFichero, const Str& p_strSeccion,
                               const Str& p_strEntrada, const Str& p_strValor);

@@ -206,6 +206,22 @@ Str INI_strLeerString(const Str& p_strFichero, const Str& p_strSeccion, const St
     });
 }
 
+Str INI_strLeerStringEntero(const Str& p_strFichero, const Str& p_strSeccion, const Str& p_strEntrada,
+                            const Str& p_strDefecto) {
+    Str valor = INI_strLeerString(p_strFichero, p_strSeccion, p_strEntrada, p_strDefecto);
+    if (valor.size() + 1 < kIniValueSize) return valor;
+    // It filled the buffer: read it again in one large enough.
+    return rt::trapLeave(Str(), [&] {
+        for (uint32_t size = 4 * kIniValueSize; size <= (1u << 30); size *= 2) {
+            Str buffer;
+            const uint32_t n = win::GetPrivateProfileStringA(&p_strSeccion, &p_strEntrada, p_strDefecto, buffer,
+                                                             size, p_strFichero);
+            if (n + 1 < size) return rt::Left(buffer, n);
+        }
+        return Str();
+    });
+}
+
 int16_t INI_intEscribirString(const Str& p_strFichero, const Str& p_strSeccion,
                               const Str& p_strEntrada, const Str& p_strValor) {
     return rt::trapLeave(int16_t(0), [&] {

@@ -429,8 +429,9 @@ void Printer::endDoc() {
     p.x = p.y = 0;
     if (p.jobFailed) {
         p.jobFailed = false;
+        // The job's own failure, already worded as a printer error.
         const std::string why = std::move(p.jobError);
-        rt::raise(482, rt::fromUtf8("Printer error: " + why));
+        rt::raise(482, rt::fromUtf8(why));
     }
     if (!p.job) return;
     std::unique_ptr<Job> job = std::move(p.job);

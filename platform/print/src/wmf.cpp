@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -173,7 +174,10 @@ public:
         case 0x012D: select(r.w16(0)); break;
         case 0x01F0: {
             const uint16_t i = r.w16(0);
-            if (i < table_.size()) table_[i] = std::monostate{};
+            if (i < table_.size()) {
+                table_[i] = std::monostate{};
+                free_.insert(i);
+            }
             break;
         }
         case 0x0214: st_.pos = QPointF(r.s16(2), r.s16(0)); break;
@@ -524,13 +528,14 @@ private:
         blit(dib(r.rest(16), 0), rop, xs, ys, w, h, xd, yd, w, h);
     }
 
+    // An object takes the lowest free slot, found without walking the
+    // table: a small file can fill 65535 slots and go on making objects.
     template <class O>
     void add(O o) {
-        for (Obj& slot : table_) {
-            if (std::holds_alternative<std::monostate>(slot)) {
-                slot = std::move(o);
-                return;
-            }
+        if (!free_.empty()) {
+            table_[*free_.begin()] = std::move(o);
+            free_.erase(free_.begin());
+            return;
         }
         if (table_.size() < objects_) table_.emplace_back(std::move(o));
         // A table already full: the object is not made, as the device would refuse it.
@@ -565,6 +570,7 @@ private:
     QRectF target_;
     uint16_t objects_;
     std::vector<Obj> table_;
+    std::set<uint16_t> free_;  // the slots of table_ deleted and not taken again
     State st_;
     std::vector<State> saved_;
     bool rasterDevice_ = false;

@@ -16,6 +16,7 @@
 #include "peers.h"
 #include "print/printer.h"
 #include "rt/error.h"
+#include "rt/text.h"
 #include "testsupport/env.h"
 #include "testsupport/files.h"
 #include "wmf_builder.h"
@@ -142,13 +143,16 @@ TEST_F(PdfTest, AFolderGetsAFileNamedAfterTheJob) {
 }
 
 TEST_F(PdfTest, APlaceThatCannotBeWrittenFailsAtTheEnd) {
-    testsupport::ScopedEnv bad("M817_PDF", (dir_.path() / "missing" / "x.pdf").string());
+    const fs::path missing = dir_.path() / "missing" / "x.pdf";
+    testsupport::ScopedEnv bad("M817_PDF", missing.string());
     text(0, 0, u"lost");  // drawing goes on
     try {
         p_.endDoc();
         ADD_FAILURE() << "no failure";
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.number(), 482);
+        // what the user reads: the place and why, said once
+        EXPECT_EQ(rt::toUtf8(e.description()), "Printer error: " + missing.string() + ": No such file or directory");
     }
     EXPECT_FALSE(p_.jobOpen());
     EXPECT_TRUE(filesIn(dir_.path()).empty());

@@ -139,6 +139,31 @@ TEST(WmfPlayerTest, ObjectsTakeTheLowestFreeSlotAndStatesComeBack) {
     EXPECT_EQ(img.pixel(50, 150), qRgb(255, 0, 0));
 }
 
+TEST(WmfPlayerTest, AFullObjectTableStillGivesTheLowestFreeSlotAtOnce) {
+    // A small file can fill a table of 65535 objects and go on making
+    // objects: each is placed, or dropped, without a walk over the table.
+    Builder b(0, 0, 200, 200, 1440, 65535);
+    for (int i = 0; i < 65535; ++i) b.brush(0, 0x00FF00);  // green everywhere
+    for (int i = 0; i < 60000; ++i) b.brush(0, 0x000000);  // the table is full: dropped
+    b.remove(40000)
+        .remove(3)
+        .brush(0, 0xFF0000)  // 3: blue
+        .brush(0, 0x0000FF)  // 40000: red
+        .brush(0, 0x000000)  // full again: dropped
+        .select(3)
+        .rectangle(0, 0, 100, 100)
+        .select(40000)
+        .rectangle(100, 0, 200, 100)
+        .select(65534)
+        .rectangle(0, 100, 100, 200);
+    print::wmf::PlayResult r;
+    const QImage img = played(b.bytes(), &r);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(img.pixel(50, 50), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(150, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(50, 150), qRgb(0, 255, 0));
+}
+
 TEST(WmfPlayerTest, ShapesFillWhatTheyCover) {
     auto pts = [](std::initializer_list<int> xy) {
         std::string s;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -147,7 +148,36 @@ bool keyFits(std::u16string_view k) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readFile(const std::string& path, std::string& out) {
+// What tells a file's bytes apart without reading them: which file it is,
+// its size and the times a change to it moves.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {}, ctime {};
+    bool operator==(const Stamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+Stamp stampOf(const struct stat& st) { return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+// A file whose times lie this far before a read cannot be changed after it
+// without moving one of them: it is more than the coarsest time a file
+// system keeps (two seconds).
+constexpr time_t kSettledSeconds = 3;
+
+bool settledBefore(const Stamp& s, const struct timespec& read) {
+    return s.mtime.tv_sec + kSettledSeconds <= read.tv_sec && s.ctime.tv_sec + kSettledSeconds <= read.tv_sec;
+}
+
+// `settled`, when given, tells whether the bytes read can be known again by
+// the file's stamp alone.
+ReadResult readFile(const std::string& path, std::string& out, Stamp* stamp = nullptr, bool* settled = nullptr) {
+    if (settled) *settled = false;
+    struct timespec started {};
+    ::clock_gettime(CLOCK_REALTIME, &started);
     // The runtime's injected faults reach the profile files too.
     try {
         rt::faults::check(rt::faults::Op::Open);
@@ -163,6 +193,8 @@ ReadResult readFile(const std::string& path, std::string& out) {
         ::close(fd);
         return ReadResult::Failed;
     }
+    // Taken before the bytes: a change while they are read moves it.
+    if (stamp) *stamp = stampOf(st);
     out.clear();
     char buf[65536];
     for (;;) {
@@ -182,6 +214,7 @@ ReadResult readFile(const std::string& path, std::string& out) {
         out.append(buf, size_t(n));
     }
     ::close(fd);
+    if (stamp && settled) *settled = settledBefore(*stamp, started);
     return ReadResult::Ok;
 }
 
@@ -211,25 +244,75 @@ public:
         std::unordered_map<size_t, std::unordered_map<Str, size_t>>& keys;
     };
 
+    // Answers from the file as it is now.  The file is read again unless
+    // it is the very file last read, its stamp unchanged and its times
+    // settled before that read; then its bytes cannot have changed, and a
+    // file read key by key is not read whole for every key.
     template <class F>
-    auto with(const std::string& host, std::string content, F&& use) {
+    auto serve(const std::string& host, F&& use) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!ini_ || host != host_ || content != ini_->bytes) {
-            ini_.reset();
-            sections_.clear();
-            keys_.clear();
-            host_ = host;
-            ini_ = std::make_unique<Profile>(std::move(content));
-            for (size_t i = 0; i < ini_->lines.size(); ++i)
-                if (ini_->lines[i].kind == Kind::Section) sections_.emplace(rt::UCase(ini_->lines[i].name), i);
+        if (!unchanged(host)) {
+            std::string content;
+            Stamp stamp;
+            bool settled = false;
+            ReadResult r = ReadResult::Missing;
+            try {
+                if (!host.empty()) r = readFile(host, content, &stamp, &settled);
+            } catch (...) {
+                r = ReadResult::Missing;
+            }
+            if (r != ReadResult::Ok) {
+                content.clear();
+                settled = false;
+            }
+            take(host, std::move(content));
+            stamp_ = stamp;
+            settled_ = settled;
         }
         View v{*ini_, sections_, keys_};
         return use(v);
     }
 
+    // Answers from bytes the file does not hold (yet): the next read of the
+    // file reads it.
+    template <class F>
+    auto serveBytes(const std::string& host, std::string content, F&& use) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        take(host, std::move(content));
+        settled_ = false;
+        View v{*ini_, sections_, keys_};
+        return use(v);
+    }
+
+    // A write of the file: its next read reads it.
+    void forget(const std::string& host) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (host == host_) settled_ = false;
+    }
+
 private:
+    void take(const std::string& host, std::string content) {
+        if (ini_ && host == host_ && content == ini_->bytes) return;
+        ini_.reset();
+        sections_.clear();
+        keys_.clear();
+        host_ = host;
+        ini_ = std::make_unique<Profile>(std::move(content));
+        for (size_t i = 0; i < ini_->lines.size(); ++i)
+            if (ini_->lines[i].kind == Kind::Section) sections_.emplace(rt::UCase(ini_->lines[i].name), i);
+    }
+
+    bool unchanged(const std::string& host) const {
+        // Faults armed by tests reach every read, as they would the file.
+        if (!ini_ || !settled_ || host.empty() || host != host_ || rt::faults::detail::anyArmed) return false;
+        struct stat st;
+        return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && stampOf(st) == stamp_;
+    }
+
     std::mutex mutex_;
     std::string host_;
+    Stamp stamp_;
+    bool settled_ = false;
     std::unique_ptr<Profile> ini_;  // its views point into its own text
     std::unordered_map<Str, size_t> sections_;
     std::unordered_map<size_t, std::unordered_map<Str, size_t>> keys_;
@@ -551,28 +634,19 @@ bool ProfileBatch::commit() {
     // No key reached the disk before this: the one flush before the rename
     // keeps the file as safe as a flush per key did, since a crash on the
     // way leaves the old file whole.
+    parsedCache().forget(b->host);
     return detail::replaceFile(b->host, b->pending->bytes());
 }
 
 uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str& def, Str& buffer,
                                   uint32_t size, const Str& fileName) {
-    std::string content;
     std::string host;
-    ReadResult r = ReadResult::Missing;
     try {
         host = rt::resolvePath(detail::cstr(fileName));
-        if (detail::PendingProfile* b = host.empty() ? nullptr : batchFor(host)) {
-            // What the batch has written so far.
-            r = b->readable ? ReadResult::Ok : ReadResult::Failed;
-            if (b->readable) content = b->pending->bytes();
-        } else if (!host.empty()) {
-            r = readFile(host, content);
-        }
     } catch (...) {
-        r = ReadResult::Missing;
+        host.clear();
     }
-    if (r != ReadResult::Ok) content.clear();
-    return parsedCache().with(host, std::move(content), [&](ParsedCache::View& v) -> uint32_t {
+    auto answer = [&](ParsedCache::View& v) -> uint32_t {
         const Profile& ini = v.ini;
         if (!section || !key) {
             std::vector<std::u16string_view> names;
@@ -598,7 +672,11 @@ uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str&
         std::u16string_view d = detail::cstr(def);
         while (!d.empty() && d.back() == u' ') d.remove_suffix(1);
         return answerValue(asAnsi(d), buffer, size);
-    });
+    };
+    // A file under a batch answers what the batch has written so far.
+    if (detail::PendingProfile* b = host.empty() ? nullptr : batchFor(host))
+        return parsedCache().serveBytes(host, b->readable ? b->pending->bytes() : std::string(), answer);
+    return parsedCache().serve(host, answer);
 }
 
 int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,
@@ -636,6 +714,7 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
     if (r == ReadResult::Failed) return 0;
     std::optional<std::string> out = applyWrite(std::move(content), sec, key, k, value, v);
     if (!out) return 1;
+    parsedCache().forget(host);
     return detail::replaceFile(host, *out) ? 1 : 0;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "rt/faults.h"
 #include "rt/text.h"
 #include "scratch.h"
 #include "win/win.h"
@@ -316,6 +318,40 @@ TEST_F(Profile, ReadsFollowTheFileAsItChanges) {
     spit(dir + "/C.INI", "[x]\r\n[Y]\r\n[X]\r\n[y]\r\n[z]\r\n");
     uint32_t n = 0;
     EXPECT_EQ(read(nullptr, nullptr, u"", 4096, &n), u"x\0Y\0z\0"s);
+}
+
+TEST_F(Profile, AFileReadKeyByKeyIsKnownByItsStampYetEveryChangeIsSeen) {
+    // A file that has not changed for a while is served from the last read
+    // while its stamp stays; a change that keeps its size and even puts its
+    // modification time back still moves its status time.
+    ini = systemDir() + u"\\S.INI";
+    const std::string path = dir + "/S.INI";
+    spit(path, "[a]\r\nk=1\r\nj=2\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ::sleep(4);  // settled: its times now lie well before the reads
+    EXPECT_EQ(read(u"a", u"k"), u"1");
+    EXPECT_EQ(read(u"a", u"j"), u"2");
+    // Faults armed by a test still reach it.
+    rt::faults::arm(rt::faults::Op::Read, 57);
+    EXPECT_EQ(read(u"a", u"k", u"no"), u"no");
+    rt::faults::disarm();
+    EXPECT_EQ(read(u"a", u"k"), u"1");
+
+    spit(path, "[a]\r\nk=7\r\nj=8\r\n");
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(read(u"a", u"k"), u"7");
+
+    // Another file of the same size and times renamed over it.
+    spit(dir + "/N.INI", "[a]\r\nk=5\r\nj=6\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "/N.INI").c_str(), times, 0), 0);
+    fs::rename(dir + "/N.INI", path);
+    EXPECT_EQ(read(u"a", u"j"), u"6");
+    EXPECT_EQ(write(u"a", u"k", u"9"), 1);
+    EXPECT_EQ(read(u"a", u"k"), u"9");
+    fs::remove(path);
+    EXPECT_EQ(read(u"a", u"k", u"gone"), u"gone");
 }
 
 TEST_F(Profile, SequenceOfWritesAsARunDoes) {

@@ -88,6 +88,10 @@ void Cargar_Datos() {
             if (control.booError_Grave()) return;
 
             if (tipo == u"99") {
+                // The root already holds a declaration that came without
+                // presenter: the presenter is out of sequence like a further
+                // declaration would be.
+                if (declaracion && declaracion == raiz) control.booError_Logico(u"G18");
                 valores(raiz);
                 Formato_In::booCargar_Registro(u"999", linea);
                 // One content file for the whole data file: a further

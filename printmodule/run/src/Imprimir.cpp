@@ -177,6 +177,10 @@ void Imprimir_Modelo(int16_t p_intTipo, const rt::Ref<rt::Collection>& colDeclar
                     pagina(u"04");
                     valores(objPresentador);
                     paginaConFondo(p_intTipo);
+                    // A presenter without any declaration has no form to
+                    // print: that is reported, and the return is not
+                    // counted as printed.
+                    if (!colDeclaraciones || colDeclaraciones->Count() < 1) rt::raise(9);
                     // Without a case file the page keeps the presenter's
                     // values alone and the copies still print.
                     if (rt::Ref<clsGrupo817> expediente = primerExpediente(colDeclaraciones)) {

@@ -104,8 +104,10 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
     for (int16_t i = 1; i <= n && i <= static_cast<int16_t>(claves.size()); ++i) {
         rt::resume([&] {
             const Str& clave = claves[static_cast<size_t>(i - 1)];
+            // The values are paths above all, and a path cut where the
+            // ordinary read stops names another file: read them whole.
             objParametrosINI()->booAddString(
-                clave, FuncionesBasicas::INI_strLeerString(m_strNf_ParametrosINI, kSeccion, clave, Str()));
+                clave, FuncionesBasicas::INI_strLeerStringEntero(m_strNf_ParametrosINI, kSeccion, clave, Str()));
         });
     }
 
@@ -120,7 +122,16 @@ bool clsControl::booLeer_ParametrosINI(const Str& p_strArchivoINI, const std::op
         ui::MsgBox(u"Ruta de fichero de errores incorrecta", ui::vbCritical, u"ERROR");
         return false;
     }
-    if (booStrVacio(errores) || !Main_Codigo::booAsegurarFichero(errores)) {
+    // The log is emptied below: a name that reaches the run INI, the data
+    // file or a folder is no log of its own and is refused like one that
+    // cannot be created.
+    auto ajeno = [&] {
+        return rt::trapLeave(true, [&] {
+            return ZEV_FIC::booEsDirectorio(errores) || rt::sameFile(errores, m_strNf_ParametrosINI) ||
+                   rt::sameFile(errores, Main_Codigo::strResolverRuta(m_strNf_Datos_In));
+        });
+    };
+    if (booStrVacio(errores) || ajeno() || !Main_Codigo::booAsegurarFichero(errores)) {
         booLog_Escribir(u"Error leyendo parametro FICHEROERRORES");
         return false;
     }

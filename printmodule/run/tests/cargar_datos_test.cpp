@@ -183,6 +183,9 @@ TEST_F(CargarDatos, RecordsOutOfSequence) {
         {"transferor without form model", {L[0], L[1], L[2], L[4]}, {"9020"}, 3},
         {"urban property without form model", {L[0], L[1], L[6]}, {"9020"}, 2},
         {"rustic property first", {L[7], L[0]}, {"9020"}, 0},
+        // G18 too: a presenter after a declaration that came without one,
+        // which would take the declaration's place in the root.
+        {"presenter after its declaration", {L[1], L[2], L[3], L[0]}, {"9018"}, 0},
         // G18: a second declaration without presenter loads into the root.
         {"two declarations without presenter", {L[1], L[8]}, {"9018"}, 0},
     };

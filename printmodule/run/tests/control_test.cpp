@@ -109,6 +109,36 @@ TEST_F(Control, ErrorLogThatCannotBeCreatedIsLoggedBesideTheProgram) {
     EXPECT_TRUE(cajas->boxes.empty());
 }
 
+// A log named like the data file or the run INI (any spelling) would empty
+// it; a folder takes no log line.  Each is refused and left as it was.
+TEST_F(Control, ErrorLogThatIsTheDataFileTheIniOrAFolderIsRefusedAndLeftAlone) {
+    prueba::fs::create_directories(dir / "LOGS");
+    const struct {
+        std::string errores;
+        path intacto;
+    } casos[] = {
+        {prueba::win(dir / "DATOS.TXT"), dir / "DATOS.TXT"},
+        {rt::toUtf8(rt::LCase(rt::fromUtf8(prueba::win(dir / "datos.txt")))), dir / "DATOS.TXT"},
+        {prueba::win(dir / "KX.INI"), dir / "KX.INI"},
+        {prueba::win(dir / "LOGS") + "\\", dir / "LOGS"},
+        {prueba::win(dir / "LOGS"), dir / "LOGS"},
+    };
+    for (const auto& caso : casos) {
+        prueba::escribir(dir / "DATOS.TXT", "0817 datos del usuario\r\n");
+        prueba::fs::remove(dir / "ERROREXE.LOG");
+        const path p = ini("FICHERODATOS=DATOS.TXT\r\nFICHEROERRORES=" + caso.errores + "\r\nCOPIADEBUG=N\r\n");
+        const std::string antes = prueba::fs::is_directory(caso.intacto) ? "" : prueba::leer(caso.intacto);
+        cajas->boxes.clear();
+        EXPECT_FALSE(leer(p)) << caso.errores;
+        EXPECT_EQ(errorExe(), "Error leyendo parametro FICHEROERRORES\r\n") << caso.errores;
+        EXPECT_TRUE(cajas->boxes.empty()) << caso.errores;
+        ASSERT_TRUE(prueba::fs::exists(caso.intacto)) << caso.errores;
+        if (!antes.empty()) {
+            EXPECT_EQ(prueba::leer(caso.intacto), antes) << caso.errores;
+        }
+    }
+}
+
 TEST_F(Control, ExistingErrorLogStartsEmpty) {
     prueba::escribir(dir / "ERRORES.LOG", "E01 de otra ejecucion\r\n");
     EXPECT_TRUE(leer(iniValido()));
@@ -116,6 +146,28 @@ TEST_F(Control, ExistingErrorLogStartsEmpty) {
     EXPECT_EQ(control().strNf_Log_Errores(), rt::fromUtf8(prueba::win(dir / "ERRORES.LOG")));
     EXPECT_TRUE(control().booLog_Escribir(u"una"));
     EXPECT_EQ(prueba::leer(dir / "ERRORES.LOG"), "una\r\n");
+}
+
+TEST_F(Control, LongPathsAreReadWhole) {
+    // A log name whose first 254 characters name another file, which a cut
+    // value would delete and write the log into.
+    const std::string carpeta(254 - prueba::win(dir).size() - 2 - 5, 'L');
+    prueba::fs::create_directory(dir / carpeta);
+    const std::string largo = prueba::win(dir) + "\\" + carpeta + "\\KX817_ERRORES.LOG";
+    ASSERT_EQ(largo.substr(0, 254), prueba::win(dir) + "\\" + carpeta + "\\KX817");
+    prueba::escribir(dir / carpeta / "KX817", "del usuario\r\n");
+    const std::string salida = prueba::win(dir) + "\\" + std::string(200, 'S') + "\\" + std::string(100, 'S') + ".TXT";
+    prueba::escribir(dir / "DATOS.TXT", "0817");
+    ASSERT_TRUE(leer(ini("FICHERODATOS=DATOS.TXT\r\nFICHEROERRORES=" + largo + "\r\nCOPIASALIDA=" + salida +
+                         "\r\nCOPIADEBUG=N\r\n")));
+    EXPECT_EQ(control().strNf_Log_Errores(), rt::fromUtf8(largo));
+    EXPECT_EQ(control().strParametroINI(u"COPIASALIDA"), rt::fromUtf8(salida));
+    EXPECT_EQ(clsControlPrueba::copiaSalida(control()), rt::fromUtf8(salida));
+    EXPECT_EQ(prueba::leer(dir / carpeta / "KX817"), "del usuario\r\n");
+    EXPECT_TRUE(control().booLog_Escribir(u"una"));
+    EXPECT_EQ(prueba::leer(dir / carpeta / "KX817_ERRORES.LOG"), "una\r\n");
+    // Short values read as they are.
+    EXPECT_EQ(control().strParametroINI(u"FICHERODATOS"), u"DATOS.TXT");
 }
 
 TEST_F(Control, InternetFileMustHaveTheExpectedExtension) {

@@ -274,6 +274,22 @@ TEST_F(Impresion, FirstDeclarationWithoutCaseFileKeepsTheRestOfTheCopyKind) {
     EXPECT_EQ(registros(u"G3"), 0);
 }
 
+// A presenter whose return holds no declaration (its records came after
+// the declaration, which the root then took for its own) prints no form:
+// the run says so and does not count the return as printed.
+TEST_F(Impresion, PresenterWithoutDeclarationIsReportedAndNotPrinted) {
+    raiz()->booPresentador(true);
+    poner(raiz(), u"NOMBRE_PRE", u"GESTORIA PRESENTADORA SL");
+    control().booOficial(false);
+    imprimirConPresentador();
+    const std::vector<Pagina> ps = paginasImpresas();
+    EXPECT_EQ(fondos(ps), (std::vector<std::string>{"KX81705.WMF", "KX81704.WMF"}));
+    ASSERT_EQ(cajas->boxes.size(), 1u);
+    EXPECT_EQ(cajas->boxes[0].title, u"[PRODAT10]Imprimir_Modelo");
+    EXPECT_EQ(registros(u"G3"), 1);
+    EXPECT_TRUE(control().booError_Grave());
+}
+
 // A progress window whose user clicks cancel as soon as the footer shows
 // the administration copy's caption, that is while kind 0 prints.
 class VistaQueCancela : public prueba::VistaGrabada {

@@ -1,6 +1,8 @@
 #include "bmp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pdfenc {
 
@@ -17,6 +19,45 @@ void put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     put16(out, at, v & 0xFFFF);
     put16(out, at + 2, v >> 16);
+}
+
+// One pixel line of a row of modules (`dark` null: none dark) in its quiet
+// zone.  Light pixels are 1 bits, pushed without a branch on the module:
+// dark and light come in no order a processor could guess.  Bits past the
+// width stay as they are (0).  Values only, so that the compiler keeps them
+// in registers across the byte stores.
+void drawLine(const uint8_t* dark, int width, int m, uint8_t* line) {
+    const uint32_t light = (1u << m) - 1;  // m light pixels; m is 12 at most (1,200 dpi)
+    uint64_t bits = 0;
+    int pending = 0;
+    auto push = [&](uint32_t value, int count) {
+        bits = (bits << count) | value;
+        pending += count;
+        while (pending >= 8) {
+            pending -= 8;
+            *line++ = static_cast<uint8_t>(bits >> pending);
+        }
+    };
+    auto module = [&](bool isDark) { push(light & (0u - static_cast<uint32_t>(!isDark)), m); };
+    for (int i = 0; i < kQuietModules; ++i) module(false);
+    int col = 0;
+    if (dark && m == 1) {
+        // Eight modules at a time: eight flags, each made 0 or 1, gathered
+        // by one multiplication into a byte, the first module highest.
+        for (; col + 8 <= width; col += 8) {
+            uint64_t flags;
+            std::memcpy(&flags, dark + col, 8);
+            flags |= flags >> 4;
+            flags |= flags >> 2;
+            flags |= flags >> 1;
+            flags &= 0x0101010101010101ull;
+            const uint32_t packed = static_cast<uint32_t>((flags * 0x8040201008040201ull) >> 56);
+            push(~packed & 0xFF, 8);
+        }
+    }
+    for (; col < width; ++col) module(dark && dark[col] != 0);
+    for (int i = 0; i < kQuietModules; ++i) module(false);
+    if (pending > 0) *line = static_cast<uint8_t>(bits << (8 - pending));
 }
 
 }  // namespace
@@ -56,22 +97,19 @@ std::vector<uint8_t> monochromeBmp(const Raster& r, const ImageForm& form) {
     // Palette: 0 black, 1 white.
     out[58] = out[59] = out[60] = 0xFF;
 
+    // Each row of modules is one pixel line, drawn once and copied rowPx
+    // times; the quiet zone is a line with no dark module.
     uint8_t* pixels = out.data() + headerSize;
-    // Start all white (bit 1), then clear the dark modules.
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) pixels[y * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    auto lineAt = [&](uint32_t top) { return pixels + static_cast<size_t>(height - 1 - top) * stride; };
+    drawLine(nullptr, r.width, m, lineAt(0));
+    for (uint32_t top = 1; top < height; ++top) {
+        const bool quiet = top < static_cast<uint32_t>(quietPx) || top >= height - static_cast<uint32_t>(quietPx);
+        if (quiet) std::copy_n(lineAt(0), stride, lineAt(top));
+    }
     for (int row = 0; row < r.rows; ++row) {
-        for (int col = 0; col < r.width; ++col) {
-            if (!r.dark[static_cast<size_t>(row) * r.width + col]) continue;
-            for (int dy = 0; dy < rowPx; ++dy) {
-                uint32_t top = static_cast<uint32_t>(quietPx + row * rowPx + dy);
-                uint32_t line = height - 1 - top;
-                for (int dx = 0; dx < m; ++dx) {
-                    uint32_t x = static_cast<uint32_t>(quietPx + col * m + dx);
-                    pixels[line * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-                }
-            }
-        }
+        const uint32_t top = static_cast<uint32_t>(quietPx + row * rowPx);
+        drawLine(r.dark.data() + static_cast<size_t>(row) * r.width, r.width, m, lineAt(top));
+        for (int dy = 1; dy < rowPx; ++dy) std::copy_n(lineAt(top), stride, lineAt(top + static_cast<uint32_t>(dy)));
     }
     return out;
 }

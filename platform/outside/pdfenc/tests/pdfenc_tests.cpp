@@ -5,12 +5,14 @@
 #include <dlfcn.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
+#include <zint.h>
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +102,43 @@ ZXing::Result decode(const fs::path& p) {
     ZXing::Result r = ZXing::ReadBarcode(ZXing::ImageView(px, w, h, ZXing::ImageFormat::Lum), hints);
     stbi_image_free(px);
     return r;
+}
+
+// Pixels of a bitmap as stb_image reads them, one byte each; empty when
+// unreadable.
+struct Pixels {
+    int width = 0, height = 0;
+    Bytes gray;
+    bool operator==(const Pixels&) const = default;
+};
+
+Pixels pixelsOf(const fs::path& p) {
+    Pixels out;
+    int channels = 0;
+    stbi_uc* px = stbi_load(p.c_str(), &out.width, &out.height, &channels, 1);
+    if (!px) return Pixels{};
+    out.gray.assign(px, px + static_cast<size_t>(out.width) * out.height);
+    stbi_image_free(px);
+    return out;
+}
+
+// zint's own bitmap of one plain symbol of the services' settings, modules
+// `modulePx` pixels wide (zint draws two pixels a module at scale 1) and its
+// compliant quiet zones.
+bool zintBitmap(const Bytes& data, int modulePx, const fs::path& out) {
+    zint_symbol* s = ZBarcode_Create();
+    if (!s) return false;
+    s->symbology = BARCODE_PDF417;
+    s->input_mode = DATA_MODE;
+    s->option_1 = 5;
+    s->option_2 = 16;
+    s->option_3 = 58;
+    s->scale = static_cast<float>(modulePx) / 2.0f;
+    s->output_options = BARCODE_QUIET_ZONES;
+    std::snprintf(s->outfile, sizeof s->outfile, "%s", out.c_str());
+    const int rc = ZBarcode_Encode_and_Print(s, data.data(), static_cast<int>(data.size()), 0);
+    ZBarcode_Delete(s);
+    return rc == 0;
 }
 
 Bytes bytesOf(const ZXing::Result& r) { return Bytes(r.bytes().begin(), r.bytes().end()); }
@@ -476,6 +515,12 @@ TEST_F(PdfEnc, ModulesAreAQuarterMillimetreAtTheBitmapsResolution) {
         ZXing::Result r = decode(out);
         EXPECT_TRUE(r.isValid());
         EXPECT_TRUE(bytesOf(r) == data);
+        // The very image zint draws of the same symbol.
+        const fs::path peer = dir / ("zint" + std::to_string(c.dpi) + ".bmp");
+        ASSERT_TRUE(zintBitmap(data, static_cast<int>(c.modulePx), peer));
+        const Pixels ours = pixelsOf(out);
+        EXPECT_FALSE(ours.gray.empty());
+        EXPECT_TRUE(ours == pixelsOf(peer));
         api.abort(&outRec);
         api.abort(&inRec);
     }

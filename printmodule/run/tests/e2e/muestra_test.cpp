@@ -356,6 +356,32 @@ TEST_F(Muestra, GravelyWrongDataFilePrintsNothingAndSaysWhy) {
     EXPECT_TRUE(fs::is_empty(temporal()));
 }
 
+// A data-entry program that writes the presenter's record after the return
+// it presents: the declaration has loaded as a return without presenter,
+// which the presenter would overwrite, so that no form of the return would
+// be left to print.  The record is out of sequence and nothing is printed.
+TEST_F(Muestra, PresenterAfterItsDeclarationIsOutOfSequenceAndNothingPrints) {
+    std::vector<std::string> ls = lineas(datos);
+    ASSERT_GT(ls.size(), 8u);
+    ASSERT_EQ(ls[0].substr(4, 2), "99");
+    ASSERT_EQ(ls[8].substr(4, 2), "00");
+    std::string desordenados;
+    for (size_t i = 1; i < 8; ++i) desordenados += ls[i] + "\r\n";
+    desordenados += ls[0] + "\r\n";
+    writeFile(dir.path() / "DATOS817.TXT", desordenados);
+
+    ASSERT_EQ(ejecutar(), 0);
+    EXPECT_EQ(clave("FINPROCESO"), "S");
+    EXPECT_EQ(clave("CODIGOERROR"), "9018");
+    const std::vector<std::string> cs = codigos();
+    EXPECT_NE(std::find(cs.begin(), cs.end(), "9018"), cs.end()) << readAll(log());
+    EXPECT_EQ(std::count(cs.begin(), cs.end(), "1005"), 0) << readAll(log());
+    ASSERT_FALSE(cs.empty());
+    EXPECT_EQ(cs.back(), "2006") << readAll(log());
+    EXPECT_FALSE(fs::exists(pdf()));
+    // the data file is still handed over whole
+    EXPECT_EQ(readAll(destino() / "TRANSMIN"), desordenados);
+}
 
 // The same run printed through a real spooler's print-to-PDF queue, chosen
 // by its name in the run INI.
