@@ -284,12 +284,6 @@ public:
         return use(v);
     }
 
-    // A write of the file: its next read reads it.
-    void forget(const std::string& host) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (host == host_) settled_ = false;
-    }
-
 private:
     void take(const std::string& host, std::string content) {
         if (ini_ && host == host_ && content == ini_->bytes) return;
@@ -318,9 +312,11 @@ private:
     std::unordered_map<size_t, std::unordered_map<Str, size_t>> keys_;
 };
 
+// Never destroyed: a caller's globals may still read and write files while
+// the process ends, after the static objects are gone.
 ParsedCache& parsedCache() {
-    static ParsedCache cache;
-    return cache;
+    static ParsedCache* const cache = new ParsedCache();
+    return *cache;
 }
 
 // Copies a list of names, each ended by a NUL, then one more NUL.
@@ -565,17 +561,21 @@ struct PendingProfile {
     bool writable = true;  // else every write that would change it fails
     bool changed = false;
     std::unique_ptr<Pending> pending;
+    PendingProfile* outer = nullptr;  // the batch opened before it in this thread
 };
 
 }  // namespace detail
 
 namespace {
 
-// The batches open in this thread, innermost last.
-thread_local std::vector<detail::PendingProfile*> openBatches;
+// The batches open in this thread, innermost first, chained through their
+// own state: nothing to destroy, so a global that writes its INI while the
+// process ends still finds the chain (empty) after the thread's objects
+// are gone.
+thread_local detail::PendingProfile* openBatches = nullptr;
 
 detail::PendingProfile* batchFor(const std::string& host) {
-    for (detail::PendingProfile* b : openBatches)
+    for (detail::PendingProfile* b = openBatches; b; b = b->outer)
         if (b->host == host) return b;
     return nullptr;
 }
@@ -583,13 +583,17 @@ detail::PendingProfile* batchFor(const std::string& host) {
 // The batch opened with that very name: its writes, one per key, need not
 // resolve the name again.
 detail::PendingProfile* batchNamed(std::u16string_view name) {
-    for (detail::PendingProfile* b : openBatches)
+    for (detail::PendingProfile* b = openBatches; b; b = b->outer)
         if (b->name == name) return b;
     return nullptr;
 }
 
 void closeBatch(const detail::PendingProfile* b) {
-    openBatches.erase(std::remove(openBatches.begin(), openBatches.end(), b), openBatches.end());
+    for (detail::PendingProfile** p = &openBatches; *p; p = &(*p)->outer)
+        if (*p == b) {
+            *p = b->outer;
+            return;
+        }
 }
 
 }  // namespace
@@ -617,7 +621,8 @@ ProfileBatch::ProfileBatch(const Str& fileName) {
     }
     b->writable = b->readable && detail::replaceable(host);
     b->pending = std::make_unique<Pending>(std::move(content));
-    openBatches.push_back(b.get());
+    b->outer = openBatches;
+    openBatches = b.get();
     state_ = std::move(b);
 }
 
@@ -634,7 +639,6 @@ bool ProfileBatch::commit() {
     // No key reached the disk before this: the one flush before the rename
     // keeps the file as safe as a flush per key did, since a crash on the
     // way leaves the old file whole.
-    parsedCache().forget(b->host);
     return detail::replaceFile(b->host, b->pending->bytes());
 }
 
@@ -714,7 +718,8 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
     if (r == ReadResult::Failed) return 0;
     std::optional<std::string> out = applyWrite(std::move(content), sec, key, k, value, v);
     if (!out) return 1;
-    parsedCache().forget(host);
+    // A new file renamed over the old one: the stamp of the last read no
+    // longer matches.
     return detail::replaceFile(host, *out) ? 1 : 0;
 }
 
