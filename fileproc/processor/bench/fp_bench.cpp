@@ -5,15 +5,26 @@
 // which a reader that parses the whole file again for every key does long
 // before the file holds a thousand fields.
 //
+// Then the loaded file saved back over itself by clsFPFichero.booGuardar,
+// key by key as it writes them, against configparser writing the same
+// sections and keys to a new file beside its own, flushed and renamed over
+// it; medians of a few rounds taken in turn.  Fails above 3 times
+// configparser's time, which a save that replaces the file once per key
+// exceeds from a few fields on.  The generated file is already in the form
+// a save writes, so the save must leave its bytes as they were.
+//
 //     fp_bench [record types] [fields each]      (20 and 50 by default)
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "clsFPFichero.h"
 #include "rt/text.h"
@@ -45,6 +56,16 @@ void generar(const fs::path& destino, int formatos, int campos) {
     }
 }
 
+std::string leer(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,14 +94,57 @@ int main(int argc, char** argv) {
     t = ahora();
     const bool ok = f->booCargar(rt::fromUtf8(fichero.string()));
     const double nuestro = ahora() - t;
-    fs::remove_all(carpeta);
     if (!ok || f->colFormatos()->Count() != formatos) {
         std::fprintf(stderr, "the file did not load\n");
+        fs::remove_all(carpeta);
         return 2;
     }
     const double ratio = nuestro / suyo;
     std::printf("%d record types of %d fields\n", formatos, campos);
-    std::printf("configparser: %.3f s\nours:         %.3f s\n", suyo, nuestro);
-    std::printf("ratio (ours / configparser): %.2f (target: at most 20)\n", ratio);
-    return ratio <= 20 ? 0 : 1;
+    std::printf("load: configparser: %.3f s, ours: %.3f s\n", suyo, nuestro);
+    std::printf("load ratio (ours / configparser): %.2f (target: at most 20)\n", ratio);
+
+    // configparser times its own write, without the interpreter's start.
+    const fs::path suyoFichero = carpeta / "configparser.ini";
+    const std::string escritor = "python3 -c \"import configparser,os,sys,time\n"
+                                 "c=configparser.RawConfigParser(strict=False,interpolation=None)\n"
+                                 "c.optionxform=str\n"
+                                 "c.read(sys.argv[1],encoding='cp1252')\n"
+                                 "t=time.perf_counter()\n"
+                                 "tmp=sys.argv[2]+'.tmp'\n"
+                                 "f=open(tmp,'w',encoding='cp1252',newline='\\r\\n')\n"
+                                 "c.write(f,space_around_delimiters=False)\n"
+                                 "f.flush()\nos.fsync(f.fileno())\nf.close()\n"
+                                 "os.replace(tmp,sys.argv[2])\n"
+                                 "print(time.perf_counter()-t)\" " +
+                                 fichero.string() + " " + suyoFichero.string();
+    const std::string antes = leer(fichero);
+    std::vector<double> suyos, nuestros;
+    bool guardado = true;
+    for (int ronda = 0; ronda < 5 && guardado; ++ronda) {
+        FILE* p = ::popen(escritor.c_str(), "r");
+        double s = -1;
+        if (!p || std::fscanf(p, "%lf", &s) != 1) s = -1;
+        if (p && ::pclose(p) != 0) s = -1;
+        if (s < 0) {
+            std::fprintf(stderr, "python3 failed\n");
+            fs::remove_all(carpeta);
+            return 2;
+        }
+        suyos.push_back(s);
+        t = ahora();
+        guardado = f->booGuardar(rt::fromUtf8(fichero.string()));
+        nuestros.push_back(ahora() - t);
+    }
+    const bool iguales = guardado && leer(fichero) == antes;
+    fs::remove_all(carpeta);
+    if (!guardado || !iguales) {
+        std::fprintf(stderr, guardado ? "the save changed the file's bytes\n" : "the save failed\n");
+        return 2;
+    }
+    const double suyoG = mediana(suyos), nuestroG = mediana(nuestros);
+    const double ratioG = nuestroG / suyoG;
+    std::printf("save: configparser: %.4f s, ours: %.4f s\n", suyoG, nuestroG);
+    std::printf("save ratio (ours / configparser): %.2f (target: at most 3)\n", ratioG);
+    return ratio <= 20 && ratioG <= 3 ? 0 : 1;
 }

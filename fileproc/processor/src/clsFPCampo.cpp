@@ -57,6 +57,7 @@ bool clsFPCampo::booGuardar(const Str& p_strFichero, const Str& p_strClaveFormat
     return rt::trapLeave(
         false,
         [&] {
+            fp::Guardado guardado(p_strFichero);
             const Str s = strClaveCampoINI(p_strClaveFormato, p_lngNumero);
             auto n = [](int32_t v) { return rt::Trim(rt::StrNum(v)); };
             fp::escribir(p_strFichero, s, u"NOMBRE", m_strNombre);
@@ -73,7 +74,7 @@ bool clsFPCampo::booGuardar(const Str& p_strFichero, const Str& p_strClaveFormat
             fp::escribir(p_strFichero, s, u"MODIFICABLE", fp::banderaTexto(m_booModificable));
             fp::escribir(p_strFichero, s, u"TAG", m_strTag);
             fp::escribir(p_strFichero, s, u"CONTADOR", n(m_lngContador));
-            return true;
+            return guardado.terminar(true);
         },
         caja(u"Guardar campo de formato personalizado"));
 }

@@ -101,6 +101,7 @@ bool clsFPFichero::booGuardar(const Str& p_strFichero) {
         false,
         [&] {
             if (!m_colFormatos) rt::raise(91);
+            fp::Guardado guardado(p_strFichero);
             const int32_t n = m_colFormatos->Count();
             fp::escribir(p_strFichero, u"General", u"DES_CAS", m_strDescripcionCAS);
             fp::escribir(p_strFichero, u"General", u"DES_EUS", m_strDescripcionEUS);
@@ -112,7 +113,7 @@ bool clsFPFichero::booGuardar(const Str& p_strFichero) {
                 }, caja(u"Guardar Formato"));
                 if (!escrito) ok = false;
             }
-            return ok;
+            return guardado.terminar(ok);
         },
         caja(u"Guardar Formato"));
 }

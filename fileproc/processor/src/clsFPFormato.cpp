@@ -75,6 +75,7 @@ bool clsFPFormato::booGuardar(const Str& p_strFichero, int32_t p_lngNumero) {
         false,
         [&] {
             m_lngNumero = p_lngNumero;
+            fp::Guardado guardado(p_strFichero);
             const Str s = strClaveFormatoINI();
             fp::escribir(p_strFichero, s, u"NOMBRE", m_strNombre);
             fp::escribir(p_strFichero, s, u"DES_CAS", m_strDescripcionCAS);
@@ -87,7 +88,7 @@ bool clsFPFormato::booGuardar(const Str& p_strFichero, int32_t p_lngNumero) {
                                              caja(u"Guardar Formato Personalizado"));
                 if (!escrito) ok = false;
             }
-            return ok;
+            return guardado.terminar(ok);
         },
         caja(u"Guardar Formato Personalizado"));
 }

@@ -52,4 +52,9 @@ void escribir(const Str& fichero, const Str& seccion, const char16_t* clave, con
                                 u" en el fichero " + fichero);
 }
 
+bool Guardado::terminar(bool ok) {
+    if (ok && !m_lote.commit()) throw rt::Error(75, u"No se pudo escribir el fichero " + m_strFichero);
+    return ok;
+}
+
 }  // namespace recfmt::fp

@@ -9,6 +9,7 @@
 #include "com/com.h"
 #include "rt/error.h"
 #include "rt/variant.h"
+#include "win/win.h"
 
 namespace recfmt::fp {
 
@@ -32,6 +33,22 @@ int32_t seccionesDelFichero(const Str& fichero);
 // One key written; a write the platform refuses raises 75, so the saver
 // that asked for it answers false.
 void escribir(const Str& fichero, const Str& seccion, const char16_t* clave, const Str& valor);
+
+// The keys of one save gathered and put into the file in one replacement
+// when the whole save went through, instead of one replacement per key: a
+// save that fails part-way leaves the file as it was.  Saves nested in one
+// (a record type inside the file's save) join it.
+class Guardado {
+public:
+    explicit Guardado(const Str& fichero) : m_strFichero(fichero), m_lote(fichero) {}
+    // Answers ok; a save that went through and could not be put into the
+    // file raises 75.
+    bool terminar(bool ok);
+
+private:
+    Str m_strFichero;
+    win::ProfileBatch m_lote;
+};
 
 // The object held by a collection item as interface I; 13 when it is not one.
 template <class I>

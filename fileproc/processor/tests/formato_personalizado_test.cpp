@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SORVANTEK_RECFMT.h"
 #include "clsFPCampo.h"
@@ -82,6 +84,119 @@ const char* const kFichero =
     "LONGITUD=2\r\n"
     "VDEF=007\r\n"
     "CONTADOR=1\r\n"
+    "[Formato01_Campo02]\r\n"
+    "NOMBRE=NOMBRE\r\n"
+    "OBLIGATORIO=s\r\n"
+    "TIPO=TXT\r\n"
+    "P_INICIAL=3\r\n"
+    "LONGITUD=5\r\n"
+    "LMAX=40\r\n"
+    "CONTADOR=2.6\r\n"
+    "[Formato02]\r\n"
+    "NOMBRE=DETALLE\r\n"
+    "DES_EUS=Xehetasuna\r\n"
+    "NUM_CAMPOS=1\r\n"
+    "[Formato02_Campo01]\r\n"
+    "NOMBRE=CLASE\r\n"
+    "CLAVE=S\r\n"
+    "TIPO=TXT\r\n"
+    "P_INICIAL=1\r\n"
+    "LONGITUD=3\r\n"
+    "VDEF= abc\r\n"
+    "IMPORTABLE=N\r\n"
+    "MODIFICABLE=N\r\n"
+    "TAG=t\r\n"
+    "[Formato09]\r\n"
+    "NOMBRE=SOBRANTE\r\n";
+
+// kFichero loaded and saved into a new file, and after CABECERA is removed,
+// saved over kFichero: keys present keep their place, missing ones follow
+// their section's last key, sections left over stay.
+const char* const kGuardadoNuevo =
+    "[General]\r\n"
+    "DES_CAS=Pagos\r\n"
+    "DES_EUS=Ordainketak\r\n"
+    "NUM_FORMATOS=2\r\n"
+    "[Formato01]\r\n"
+    "NOMBRE=CABECERA\r\n"
+    "DES_CAS=Cabecera\r\n"
+    "DES_EUS=@\r\n"
+    "NUM_CAMPOS=2\r\n"
+    "[Formato01_Campo01]\r\n"
+    "NOMBRE=TIPO\r\n"
+    "OBLIGATORIO=N\r\n"
+    "CLAVE=S\r\n"
+    "DES_CAS=\r\n"
+    "DES_EUS=@\r\n"
+    "TIPO=NUM\r\n"
+    "P_INICIAL=1\r\n"
+    "LONGITUD=2\r\n"
+    "LMAX=0\r\n"
+    "VDEF=7\r\n"
+    "IMPORTABLE=S\r\n"
+    "MODIFICABLE=S\r\n"
+    "TAG=\r\n"
+    "CONTADOR=1\r\n"
+    "[Formato01_Campo02]\r\n"
+    "NOMBRE=NOMBRE\r\n"
+    "OBLIGATORIO=N\r\n"
+    "CLAVE=N\r\n"
+    "DES_CAS=\r\n"
+    "DES_EUS=@\r\n"
+    "TIPO=TXT\r\n"
+    "P_INICIAL=3\r\n"
+    "LONGITUD=5\r\n"
+    "LMAX=40\r\n"
+    "VDEF=\r\n"
+    "IMPORTABLE=S\r\n"
+    "MODIFICABLE=S\r\n"
+    "TAG=\r\n"
+    "CONTADOR=3\r\n"
+    "[Formato02]\r\n"
+    "NOMBRE=DETALLE\r\n"
+    "DES_CAS=\r\n"
+    "DES_EUS=Xehetasuna\r\n"
+    "NUM_CAMPOS=1\r\n"
+    "[Formato02_Campo01]\r\n"
+    "NOMBRE=CLASE\r\n"
+    "OBLIGATORIO=N\r\n"
+    "CLAVE=S\r\n"
+    "DES_CAS=\r\n"
+    "DES_EUS=@\r\n"
+    "TIPO=TXT\r\n"
+    "P_INICIAL=1\r\n"
+    "LONGITUD=3\r\n"
+    "LMAX=0\r\n"
+    "VDEF=ABC\r\n"
+    "IMPORTABLE=N\r\n"
+    "MODIFICABLE=N\r\n"
+    "TAG=t\r\n"
+    "CONTADOR=0\r\n";
+const char* const kGuardadoEncima =
+    "[General]\r\n"
+    "DES_CAS=Pagos\r\n"
+    "DES_EUS=Ordainketak\r\n"
+    "NUM_FORMATOS=1\r\n"
+    "[Formato01]\r\n"
+    "NOMBRE=DETALLE\r\n"
+    "DES_CAS=\r\n"
+    "NUM_CAMPOS=1\r\n"
+    "DES_EUS=Xehetasuna\r\n"
+    "[Formato01_Campo01]\r\n"
+    "NOMBRE=CLASE\r\n"
+    "CLAVE=S\r\n"
+    "TIPO=TXT\r\n"
+    "P_INICIAL=1\r\n"
+    "LONGITUD=3\r\n"
+    "VDEF=ABC\r\n"
+    "CONTADOR=0\r\n"
+    "OBLIGATORIO=N\r\n"
+    "DES_CAS=\r\n"
+    "DES_EUS=@\r\n"
+    "LMAX=0\r\n"
+    "IMPORTABLE=N\r\n"
+    "MODIFICABLE=N\r\n"
+    "TAG=t\r\n"
     "[Formato01_Campo02]\r\n"
     "NOMBRE=NOMBRE\r\n"
     "OBLIGATORIO=s\r\n"
@@ -310,6 +425,71 @@ TEST_F(FormatoPersonalizado, UnaEscrituraRechazadaEsUnFallo) {
         rt::faults::disarm();
     }
     EXPECT_TRUE(fichero->booGuardar(dir.system(u"otro.ini")));
+}
+
+TEST_F(FormatoPersonalizado, GuardarEscribeLosBytesDeClaveEnClave) {
+    const Str ruta = escribir("pagos.ini", kFichero);
+    ASSERT_TRUE(fichero->booCargar(ruta));
+    ASSERT_TRUE(fichero->booGuardar(dir.system(u"copia.ini")));
+    EXPECT_EQ(readAll(dir.host("copia.ini")), kGuardadoNuevo);
+    fichero->colFormatos()->Remove(rt::Variant(u"CABECERA"));
+    ASSERT_TRUE(fichero->booGuardar(ruta));
+    EXPECT_EQ(readAll(dir.host("pagos.ini")), kGuardadoEncima);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A save writes the file once, at its end: a write refused at any key, or
+// the file's replacement refused, leaves the file as it was and no other
+// file beside it, with the box of the step that failed.
+TEST_F(FormatoPersonalizado, UnaEscrituraRechazadaAMitadDejaElFicheroComoEstaba) {
+    const Str ruta = escribir("pagos.ini", kFichero);
+    ASSERT_TRUE(fichero->booCargar(ruta));
+    const std::string antes = readAll(dir.host("pagos.ini"));
+    const auto soloElFichero = [&] {
+        std::vector<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) nombres.push_back(e.path().filename());
+        return nombres == std::vector<std::string>{"pagos.ini"};
+    };
+    const auto clave = [&](const Str& c, const Str& s) {
+        return u"No se pudo escribir la clave " + c + u" de la secci\u00f3n " + s + u" en el fichero " + ruta;
+    };
+    struct Caso {
+        rt::faults::Op op;
+        int despues;
+        Str titulo, texto;
+    };
+    const std::vector<Caso> casos = {
+        {rt::faults::Op::Write, 0, u"Guardar Formato", clave(u"DES_CAS", u"General")},
+        {rt::faults::Op::Write, 3, u"Guardar Formato Personalizado", clave(u"NOMBRE", u"Formato01")},
+        {rt::faults::Op::Write, 10, u"Guardar campo de formato personalizado", clave(u"DES_CAS", u"Formato01_Campo01")},
+        {rt::faults::Op::Write, 52, u"Guardar campo de formato personalizado", clave(u"CONTADOR", u"Formato02_Campo01")},
+        // Every key taken, the file itself is not replaced.
+        {rt::faults::Op::Rename, 0, u"Guardar Formato", u"No se pudo escribir el fichero " + ruta},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.op) << " " << c.despues);
+        boxes.boxes().clear();
+        rt::faults::arm(c.op, 61, c.despues);
+        EXPECT_FALSE(fichero->booGuardar(ruta));
+        rt::faults::disarm();
+        EXPECT_EQ(readAll(dir.host("pagos.ini")), antes);
+        EXPECT_TRUE(soloElFichero());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, c.titulo);
+        EXPECT_EQ(u8(boxes.boxes()[0].prompt), u8(c.texto));
+    }
+    // One field's keys too: all of them or none.
+    de(tipo(u"CABECERA"), u"NOMBRE")->strDescripcionCAS(u"Nombre del pagador");
+    boxes.boxes().clear();
+    rt::faults::arm(rt::faults::Op::Write, 61, 5);
+    EXPECT_FALSE(fichero->booGuardarCampo(u"CABECERA", u"NOMBRE"));
+    rt::faults::disarm();
+    EXPECT_EQ(readAll(dir.host("pagos.ini")), antes);
+    EXPECT_TRUE(soloElFichero());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(u8(boxes.boxes()[0].prompt), u8(clave(u"TIPO", u"Formato01_Campo02")));
+    ASSERT_TRUE(fichero->booGuardarCampo(u"CABECERA", u"NOMBRE"));
+    EXPECT_NE(readAll(dir.host("pagos.ini")).find("DES_CAS=Nombre del pagador\r\n"), std::string::npos);
 }
 
 TEST_F(FormatoPersonalizado, GuardarUnCampoNoEscribeEnLaSeccionDeOtroFormato) {

@@ -1,14 +1,18 @@
 #include "print/printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -205,10 +209,28 @@ QImage renderedPart(const Picture::Data& d, int w, int h, const QRect& part, std
 // ================================================================ Picture
 
 Picture Picture::loadHost(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) rt::raise(53);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) rt::raise(53);
+    // Only a plain file: a pipe would block the open and a device could feed
+    // the read without end.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) rt::raise(53);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        rt::raise(53);
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            rt::raise(53);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return fromBytes(std::move(bytes), hostPath);
 }
 

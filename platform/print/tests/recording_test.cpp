@@ -1,6 +1,9 @@
 // The printer object over test printers: the list, settings, the job's
 // shape as recorded, fonts and pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -292,6 +295,21 @@ TEST(PictureTest, WhatIsNoPictureIsRefused) {
     for (const auto& [file, bytes] : cases)
         EXPECT_EQ(errorOf([&] { print::Picture::loadHost(dir.write(file, bytes).string()); }), 481) << file;
     EXPECT_EQ(errorOf([&] { print::Picture::loadHost(dir.host("missing.wmf")); }), 53);
+}
+
+TEST(PictureTest, OnlyAPlainFileIsRead) {
+    // A device or a pipe named as a picture would be read for ever (or
+    // block the open): refused at once as unreadable.
+    testsupport::TempDir dir("print-pic");
+    const std::string fifo = dir.host("pipe.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(errorOf([&] { print::Picture::loadHost(fifo); }), 53);
+    EXPECT_EQ(errorOf([&] { print::Picture::loadHost("/dev/zero"); }), 53);
+    EXPECT_EQ(errorOf([&] { print::Picture::loadHost(dir.path().string()); }), 53);
+    // A link to a plain file is read as the file.
+    const auto file = dir.write("a.wmf", wmftest::Builder(0, 0, 100, 100, 1440).bytes());
+    std::filesystem::create_symlink(file, dir.path() / "b.wmf");
+    EXPECT_EQ(print::Picture::loadHost(dir.host("b.wmf")).kind(), print::Picture::Kind::Metafile);
 }
 
 TEST(PictureTest, PicturesAreRecordedAtTheirOwnSize) {

@@ -26,5 +26,8 @@ inline uint32_t answerText(std::u16string_view text, std::u16string& buffer, uin
 // same folder, flushed, then renamed over it.  A file that existed keeps its
 // permissions; a symbolic link stays a link to the replaced file.
 bool replaceFile(const std::string& hostPath, const std::string& bytes);
+// Whether replaceFile could replace that file as far as can be told without
+// writing: not a folder or device, not read-only, in a folder we may write.
+bool replaceable(const std::string& hostPath);
 
 }  // namespace win::detail

@@ -44,23 +44,47 @@ uint32_t nextSalt() {
     return uint32_t(t) ^ (uint32_t(::getpid()) << 16) ^ (counter.fetch_add(1) * 2654435761u);
 }
 
-}  // namespace
+struct Target {
+    std::string path;  // symbolic links followed
+    bool existed = false;
+    struct stat st {};
+    std::string dir;   // with its final "/", or empty for the current folder
+    std::string base;
+};
 
-bool replaceFile(const std::string& hostPath, const std::string& bytes) {
-    std::string target = hostPath;
+// The file a replacement writes, unless it may not be replaced.
+std::optional<Target> targetOf(const std::string& hostPath) {
+    Target t;
+    t.path = hostPath;
     if (char* real = ::realpath(hostPath.c_str(), nullptr)) {
-        target = real;
+        t.path = real;
         std::free(real);
     }
-    struct stat st;
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && !S_ISREG(st.st_mode)) return false;
+    t.existed = ::stat(t.path.c_str(), &t.st) == 0;
+    if (t.existed && !S_ISREG(t.st.st_mode)) return std::nullopt;
     // A read-only file is not replaced, as the platform's write fails on it.
-    if (existed && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
+    if (t.existed && ((t.st.st_mode & 0222) == 0 || ::access(t.path.c_str(), W_OK) != 0)) return std::nullopt;
+    size_t slash = t.path.rfind('/');
+    t.dir = slash == std::string::npos ? std::string() : t.path.substr(0, slash + 1);
+    t.base = slash == std::string::npos ? t.path : t.path.substr(slash + 1);
+    return t;
+}
 
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+}  // namespace
+
+bool replaceable(const std::string& hostPath) {
+    const std::optional<Target> t = targetOf(hostPath);
+    return t && ::access(t->dir.empty() ? "." : t->dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool replaceFile(const std::string& hostPath, const std::string& bytes) {
+    const std::optional<Target> t = targetOf(hostPath);
+    if (!t) return false;
+    const std::string& target = t->path;
+    const std::string& dir = t->dir;
+    const std::string& base = t->base;
+    const bool existed = t->existed;
+    const struct stat& st = t->st;
 
     // The runtime's injected faults: each stands for the system call it
     // precedes failing.

@@ -45,6 +45,43 @@ struct Line {
     std::u16string_view value;  // key value, trimmed
 };
 
+struct Classified {
+    Kind kind = Kind::Blank;
+    std::u16string_view name;   // views into the line classified
+    std::u16string_view value;
+};
+
+Classified classifyText(std::u16string_view line) {
+    Classified c;
+    std::u16string_view s = trimBlanks(line);
+    if (s.empty()) {
+        c.kind = Kind::Blank;
+    } else if (s.front() == u';') {
+        c.kind = Kind::Comment;
+    } else if (s.front() == u'[') {
+        c.kind = Kind::Section;
+        std::u16string_view name = s.substr(1);
+        if (size_t close = name.find(u']'); close != std::u16string_view::npos) name = name.substr(0, close);
+        c.name = trimBlanks(name);
+    } else {
+        c.kind = Kind::Key;
+        size_t eq = s.find(u'=');
+        if (eq == std::u16string_view::npos) {
+            c.name = s;
+        } else {
+            c.name = trimBlanks(s.substr(0, eq));
+            c.value = trimBlanks(s.substr(eq + 1));
+        }
+    }
+    return c;
+}
+
+Str decode(std::string_view bytes) {
+    Str text(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) text[i] = rt::ansiToUnicode(uint8_t(bytes[i]));
+    return text;
+}
+
 // Windows-1252 is one byte per character, so offsets into the text are
 // offsets into the file.
 struct Profile {
@@ -52,9 +89,7 @@ struct Profile {
     Str text;
     std::vector<Line> lines;
 
-    explicit Profile(std::string content) : bytes(std::move(content)) {
-        text.resize(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i) text[i] = rt::ansiToUnicode(uint8_t(bytes[i]));
+    explicit Profile(std::string content) : bytes(std::move(content)), text(decode(bytes)) {
         size_t pos = 0;
         while (pos < text.size()) {
             Line line;
@@ -70,26 +105,10 @@ struct Profile {
     }
 
     void classify(Line& line) const {
-        std::u16string_view s = trimBlanks(std::u16string_view(text).substr(line.start, line.end - line.start));
-        if (s.empty()) {
-            line.kind = Kind::Blank;
-        } else if (s.front() == u';') {
-            line.kind = Kind::Comment;
-        } else if (s.front() == u'[') {
-            line.kind = Kind::Section;
-            std::u16string_view name = s.substr(1);
-            if (size_t close = name.find(u']'); close != std::u16string_view::npos) name = name.substr(0, close);
-            line.name = trimBlanks(name);
-        } else {
-            line.kind = Kind::Key;
-            size_t eq = s.find(u'=');
-            if (eq == std::u16string_view::npos) {
-                line.name = s;
-            } else {
-                line.name = trimBlanks(s.substr(0, eq));
-                line.value = trimBlanks(s.substr(eq + 1));
-            }
-        }
+        const Classified c = classifyText(std::u16string_view(text).substr(line.start, line.end - line.start));
+        line.kind = c.kind;
+        line.name = c.name;
+        line.value = c.value;
     }
 
     // Index of the header of the first section of that name.
@@ -246,15 +265,7 @@ public:
                 content.clear();
                 settled = false;
             }
-            if (!ini_ || host != host_ || content != ini_->bytes) {
-                ini_.reset();
-                sections_.clear();
-                keys_.clear();
-                host_ = host;
-                ini_ = std::make_unique<Profile>(std::move(content));
-                for (size_t i = 0; i < ini_->lines.size(); ++i)
-                    if (ini_->lines[i].kind == Kind::Section) sections_.emplace(rt::UCase(ini_->lines[i].name), i);
-            }
+            take(host, std::move(content));
             stamp_ = stamp;
             settled_ = settled;
         }
@@ -262,7 +273,29 @@ public:
         return use(v);
     }
 
+    // Answers from bytes the file does not hold (yet): the next read of the
+    // file reads it.
+    template <class F>
+    auto serveBytes(const std::string& host, std::string content, F&& use) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        take(host, std::move(content));
+        settled_ = false;
+        View v{*ini_, sections_, keys_};
+        return use(v);
+    }
+
 private:
+    void take(const std::string& host, std::string content) {
+        if (ini_ && host == host_ && content == ini_->bytes) return;
+        ini_.reset();
+        sections_.clear();
+        keys_.clear();
+        host_ = host;
+        ini_ = std::make_unique<Profile>(std::move(content));
+        for (size_t i = 0; i < ini_->lines.size(); ++i)
+            if (ini_->lines[i].kind == Kind::Section) sections_.emplace(rt::UCase(ini_->lines[i].name), i);
+    }
+
     bool unchanged(const std::string& host) const {
         // Faults armed by tests reach every read, as they would the file.
         if (!ini_ || !settled_ || host.empty() || host != host_ || rt::faults::detail::anyArmed) return false;
@@ -323,7 +356,291 @@ std::u16string_view unquote(std::u16string_view v) {
 
 std::string ansiLine(std::u16string_view text) { return rt::toAnsi(text); }
 
+const std::string kCrlf = "\r\n";
+
+// One write applied to a file's bytes (section, key and value already
+// checked): the new bytes, or nothing when the write leaves the file alone.
+std::optional<std::string> applyWrite(std::string content, const Str& sec, const Str* key, const Str& k,
+                                      const Str* value, const Str& v) {
+    Profile ini(std::move(content));
+    std::string out = ini.bytes;
+
+    auto endsOpen = [&ini]() {
+        return !ini.bytes.empty() && ini.bytes.back() != '\n' && ini.bytes.back() != '\r';
+    };
+    const std::string keyLine = ansiLine(k) + "=" + ansiLine(v);
+
+    std::optional<size_t> h = ini.findSection(sec);
+    if (!key) {
+        if (!h) return std::nullopt;
+        size_t e = ini.sectionEnd(*h);
+        size_t from = ini.lines[*h].start;
+        size_t to = e < ini.lines.size() ? ini.lines[e].start : ini.bytes.size();
+        out.erase(from, to - from);
+    } else if (!h) {
+        if (!value) return std::nullopt;
+        if (endsOpen()) out += kCrlf;
+        out += "[" + ansiLine(sec) + "]" + kCrlf + keyLine + kCrlf;
+    } else if (auto i = ini.findKey(*h, k)) {
+        const Line& l = ini.lines[*i];
+        if (!value) {
+            out.erase(l.start, l.next - l.start);
+        } else {
+            // The key keeps its name as the file spells it.
+            std::string line = ansiLine(l.name) + "=" + ansiLine(v);
+            out.replace(l.start, l.end - l.start, line);
+        }
+    } else {
+        if (!value) return std::nullopt;
+        // After the section's last key, so comments and blank lines that
+        // lead into the next section stay with it.
+        size_t anchor = *h;
+        for (size_t j = *h + 1, e = ini.sectionEnd(*h); j < e; ++j)
+            if (ini.lines[j].kind == Kind::Key) anchor = j;
+        const Line& a = ini.lines[anchor];
+        std::string insert = keyLine + kCrlf;
+        if (a.next == a.end) insert = kCrlf + insert;  // the file ended without a line end
+        out.insert(a.next, insert);
+    }
+    return out;
+}
+
+// A file under a batch: its bytes as lines under their sections, indexed as
+// a parse of the bytes would find them, so that a write changes one line
+// without a pass over the file.  A write it cannot mirror line by line (a
+// deletion, or a line that would not read back as the key written) is
+// applied to the whole bytes, which are then taken apart again.
+class Pending {
+public:
+    enum class Outcome { Unchanged, Changed, Refused };
+
+    explicit Pending(std::string content) { load(std::move(content)); }
+
+    std::string bytes() const {
+        std::string out;
+        out.reserve(size_);
+        for (const Section& s : sections_)
+            for (const Text& l : s.lines) out.append(l.text).append(l.eol);
+        return out;
+    }
+
+    // The write as WritePrivateProfileStringA makes it on the file; permit
+    // is asked once the write would change the file, and a refusal leaves
+    // it as it was.
+    template <class Permit>
+    Outcome write(const Str& sec, const Str* key, const Str& k, const Str* value, const Str& v, Permit&& permit) {
+        auto s = index_.find(rt::UCase(sec));
+        if (s == index_.end() && !(key && value)) return Outcome::Unchanged;
+        if (s != index_.end() && key && !value && !sections_[s->second].keys.count(rt::UCase(k)))
+            return Outcome::Unchanged;
+        if (!permit()) return Outcome::Refused;
+        if (!(key && value && mirror(sec, k, v))) {
+            if (auto out = applyWrite(bytes(), sec, key, k, value, v)) load(std::move(*out));
+        }
+        return Outcome::Changed;
+    }
+
+private:
+    struct Text {
+        std::string text;  // without its line end
+        std::string eol;   // "" only for a last line without one
+    };
+    struct Section {
+        std::vector<Text> lines;               // the header first (none for the lines before any section)
+        std::unordered_map<Str, size_t> keys;  // upper-cased name -> line of the first key of that name
+        size_t lastKey = 0;                    // the last key line, else the header
+    };
+
+    void load(std::string content) {
+        Profile ini(std::move(content));
+        sections_.assign(1, Section());
+        index_.clear();
+        size_ = ini.bytes.size();
+        for (const Line& l : ini.lines) {
+            if (l.kind == Kind::Section) {
+                sections_.emplace_back();
+                index_.try_emplace(rt::UCase(l.name), sections_.size() - 1);
+            }
+            Section& s = sections_.back();
+            s.lines.push_back({ini.bytes.substr(l.start, l.end - l.start), ini.bytes.substr(l.end, l.next - l.end)});
+            if (l.kind == Kind::Key && sections_.size() > 1) {
+                s.keys.try_emplace(rt::UCase(l.name), s.lines.size() - 1);
+                s.lastKey = s.lines.size() - 1;
+            }
+        }
+    }
+
+    Text* lastLine() {
+        for (auto s = sections_.rbegin(); s != sections_.rend(); ++s)
+            if (!s->lines.empty()) return &s->lines.back();
+        return nullptr;
+    }
+
+    // The name of the key the line reads back as, when it reads as a key.
+    static std::optional<Str> keyName(const std::string& line) {
+        const Str text = decode(line);
+        const Classified c = classifyText(text);
+        if (c.kind != Kind::Key) return std::nullopt;
+        return rt::UCase(c.name);
+    }
+
+    void lineEnd(Text& l) {
+        if (!l.eol.empty()) return;
+        l.eol = kCrlf;
+        size_ += kCrlf.size();
+    }
+
+    // The write of a value as applyWrite makes it, line by line; false,
+    // with nothing changed, when it cannot be.
+    bool mirror(const Str& sec, const Str& k, const Str& v) {
+        const std::string value = ansiLine(v);
+        auto s = index_.find(rt::UCase(sec));
+        if (s == index_.end()) {
+            Text header{"[" + ansiLine(sec) + "]", kCrlf};
+            Text line{ansiLine(k) + "=" + value, kCrlf};
+            const Str headerText = decode(header.text);
+            const Classified h = classifyText(headerText);
+            const auto name = keyName(line.text);
+            if (h.kind != Kind::Section || !name) return false;
+            if (Text* last = lastLine()) lineEnd(*last);
+            Section added;
+            size_ += header.text.size() + line.text.size() + 2 * kCrlf.size();
+            added.lines = {std::move(header), std::move(line)};
+            added.keys.emplace(*name, 1);
+            added.lastKey = 1;
+            sections_.push_back(std::move(added));
+            index_.try_emplace(rt::UCase(h.name), sections_.size() - 1);
+            return true;
+        }
+        Section& section = sections_[s->second];
+        const Str upper = rt::UCase(k);
+        if (auto i = section.keys.find(upper); i != section.keys.end()) {
+            Text& l = section.lines[i->second];
+            // The key keeps its name as the file spells it.
+            const Str old = decode(l.text);
+            std::string text = ansiLine(classifyText(old).name) + "=" + value;
+            if (keyName(text) != i->first) return false;
+            size_ = size_ - l.text.size() + text.size();
+            l.text = std::move(text);
+            return true;
+        }
+        Text line{ansiLine(k) + "=" + value, kCrlf};
+        const auto name = keyName(line.text);
+        if (!name) return false;
+        lineEnd(section.lines[section.lastKey]);  // the file ended without a line end
+        size_ += line.text.size() + kCrlf.size();
+        // Only lines that are no keys follow the last key: no key moves.
+        section.lines.insert(section.lines.begin() + std::ptrdiff_t(section.lastKey + 1), std::move(line));
+        ++section.lastKey;
+        section.keys.try_emplace(*name, section.lastKey);
+        return true;
+    }
+
+    std::vector<Section> sections_;  // the first: the lines before any section
+    std::unordered_map<Str, size_t> index_;  // upper-cased name -> first section of that name
+    size_t size_ = 0;
+};
+
+bool faulted(rt::faults::Op op) {
+    try {
+        rt::faults::check(op);
+        return false;
+    } catch (const rt::Error&) {
+        return true;
+    }
+}
+
 }  // namespace
+
+namespace detail {
+
+struct PendingProfile {
+    Str name;  // the file's name as the batch was opened with it
+    std::string host;
+    bool readable = true;  // else every write and read of it fails, as the file's reading does
+    bool writable = true;  // else every write that would change it fails
+    bool changed = false;
+    std::unique_ptr<Pending> pending;
+    PendingProfile* outer = nullptr;  // the batch opened before it in this thread
+};
+
+}  // namespace detail
+
+namespace {
+
+// The batches open in this thread, innermost first, chained through their
+// own state: nothing to destroy, so a global that writes its INI while the
+// process ends still finds the chain (empty) after the thread's objects
+// are gone.
+thread_local detail::PendingProfile* openBatches = nullptr;
+
+detail::PendingProfile* batchFor(const std::string& host) {
+    for (detail::PendingProfile* b = openBatches; b; b = b->outer)
+        if (b->host == host) return b;
+    return nullptr;
+}
+
+// The batch opened with that very name: its writes, one per key, need not
+// resolve the name again.
+detail::PendingProfile* batchNamed(std::u16string_view name) {
+    for (detail::PendingProfile* b = openBatches; b; b = b->outer)
+        if (b->name == name) return b;
+    return nullptr;
+}
+
+void closeBatch(const detail::PendingProfile* b) {
+    for (detail::PendingProfile** p = &openBatches; *p; p = &(*p)->outer)
+        if (*p == b) {
+            *p = b->outer;
+            return;
+        }
+}
+
+}  // namespace
+
+ProfileBatch::ProfileBatch(const Str& fileName) {
+    std::string host;
+    try {
+        host = rt::resolvePath(detail::cstr(fileName));
+    } catch (...) {
+        return;
+    }
+    if (host.empty()) return;
+    named_ = true;
+    if (batchFor(host)) return;
+    auto b = std::make_unique<detail::PendingProfile>();
+    b->name = Str(detail::cstr(fileName));
+    b->host = host;
+    std::string content;
+    const ReadResult r = readFile(host, content);
+    if (r == ReadResult::Failed) {
+        b->readable = false;
+        content.clear();
+    } else if (r == ReadResult::Missing) {
+        content.clear();
+    }
+    b->writable = b->readable && detail::replaceable(host);
+    b->pending = std::make_unique<Pending>(std::move(content));
+    b->outer = openBatches;
+    openBatches = b.get();
+    state_ = std::move(b);
+}
+
+ProfileBatch::~ProfileBatch() {
+    if (state_) closeBatch(state_.get());
+}
+
+bool ProfileBatch::commit() {
+    if (!state_) return named_;
+    closeBatch(state_.get());
+    std::unique_ptr<detail::PendingProfile> b = std::move(state_);
+    if (!b->writable) return false;
+    if (!b->changed) return true;
+    // No key reached the disk before this: the one flush before the rename
+    // keeps the file as safe as a flush per key did, since a crash on the
+    // way leaves the old file whole.
+    return detail::replaceFile(b->host, b->pending->bytes());
+}
 
 uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str& def, Str& buffer,
                                   uint32_t size, const Str& fileName) {
@@ -333,7 +650,7 @@ uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str&
     } catch (...) {
         host.clear();
     }
-    return parsedCache().serve(host, [&](ParsedCache::View& v) -> uint32_t {
+    auto answer = [&](ParsedCache::View& v) -> uint32_t {
         const Profile& ini = v.ini;
         if (!section || !key) {
             std::vector<std::u16string_view> names;
@@ -359,7 +676,11 @@ uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str&
         std::u16string_view d = detail::cstr(def);
         while (!d.empty() && d.back() == u' ') d.remove_suffix(1);
         return answerValue(asAnsi(d), buffer, size);
-    });
+    };
+    // A file under a batch answers what the batch has written so far.
+    if (detail::PendingProfile* b = host.empty() ? nullptr : batchFor(host))
+        return parsedCache().serveBytes(host, b->readable ? b->pending->bytes() : std::string(), answer);
+    return parsedCache().serve(host, answer);
 }
 
 int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,
@@ -371,60 +692,35 @@ int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str
     if (hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) return 0;
     if (!sectionFits(sec) || (key && !keyFits(k))) return 0;
 
+    detail::PendingProfile* b = batchNamed(detail::cstr(fileName));
     std::string host;
-    try {
-        host = rt::resolvePath(detail::cstr(fileName));
-    } catch (...) {
-        return 0;
+    if (!b) {
+        try {
+            host = rt::resolvePath(detail::cstr(fileName));
+        } catch (...) {
+            return 0;
+        }
+        if (host.empty()) return 0;
+        b = batchFor(host);
     }
-    if (host.empty()) return 0;
+    if (b) {
+        if (!b->readable) return 0;
+        // The key goes into the new file the batch writes at its end: a disk
+        // write refused (the fault hook) refuses it now, as it would alone.
+        auto permit = [b] { return b->writable && !faulted(rt::faults::Op::Write); };
+        const Pending::Outcome o = b->pending->write(sec, key, k, value, v, permit);
+        if (o == Pending::Outcome::Refused) return 0;
+        if (o == Pending::Outcome::Changed) b->changed = true;
+        return 1;
+    }
     std::string content;
     ReadResult r = readFile(host, content);
     if (r == ReadResult::Failed) return 0;
-    Profile ini(std::move(content));
-    std::string out = ini.bytes;
-
-    const std::string crlf = "\r\n";
-    auto endsOpen = [&ini]() {
-        return !ini.bytes.empty() && ini.bytes.back() != '\n' && ini.bytes.back() != '\r';
-    };
-    const std::string keyLine = ansiLine(k) + "=" + ansiLine(v);
-
-    std::optional<size_t> h = ini.findSection(sec);
-    if (!key) {
-        if (!h) return 1;
-        size_t e = ini.sectionEnd(*h);
-        size_t from = ini.lines[*h].start;
-        size_t to = e < ini.lines.size() ? ini.lines[e].start : ini.bytes.size();
-        out.erase(from, to - from);
-    } else if (!h) {
-        if (!value) return 1;
-        if (endsOpen()) out += crlf;
-        out += "[" + ansiLine(sec) + "]" + crlf + keyLine + crlf;
-    } else if (auto i = ini.findKey(*h, k)) {
-        const Line& l = ini.lines[*i];
-        if (!value) {
-            out.erase(l.start, l.next - l.start);
-        } else {
-            // The key keeps its name as the file spells it.
-            std::string line = ansiLine(l.name) + "=" + ansiLine(v);
-            out.replace(l.start, l.end - l.start, line);
-        }
-    } else {
-        if (!value) return 1;
-        // After the section's last key, so comments and blank lines that
-        // lead into the next section stay with it.
-        size_t anchor = *h;
-        for (size_t j = *h + 1, e = ini.sectionEnd(*h); j < e; ++j)
-            if (ini.lines[j].kind == Kind::Key) anchor = j;
-        const Line& a = ini.lines[anchor];
-        std::string insert = keyLine + crlf;
-        if (a.next == a.end) insert = crlf + insert;  // the file ended without a line end
-        out.insert(a.next, insert);
-    }
+    std::optional<std::string> out = applyWrite(std::move(content), sec, key, k, value, v);
+    if (!out) return 1;
     // A new file renamed over the old one: the stamp of the last read no
     // longer matches.
-    return detail::replaceFile(host, out) ? 1 : 0;
+    return detail::replaceFile(host, *out) ? 1 : 0;
 }
 
 }  // namespace win

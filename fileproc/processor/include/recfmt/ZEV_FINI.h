@@ -1,6 +1,6 @@
 // One key of an INI file read with a default, and one key written, over the
 // platform's profile functions.  The custom formats keep their files only
-// through these two.
+// through these two (a save gathers its writes in a win::ProfileBatch).
 #pragma once
 
 #include <string>

@@ -14,7 +14,8 @@ enum class Op {
     Read,    // LineInput, InputChars, Get, each block read by FileCopy; each
              // block of a profile read
     Write,   // Print, PrintNoNewline, Put, each block written by FileCopy and
-             // replaceFileAtomically; the new file of a profile write
+             // replaceFileAtomically; the new file of a profile write; each
+             // key a profile batch takes (win::ProfileBatch)
     Rename,  // Name, the final rename of replaceFileAtomically and of a
              // profile write
     Delete,  // Kill, RmDir

@@ -60,6 +60,38 @@ uint32_t GetPrivateProfileStringA(const Str* section, const Str* key, const Str&
 int32_t WritePrivateProfileStringA(const Str* section, const Str* key, const Str* value,
                                    const Str& fileName);
 
+namespace detail {
+struct PendingProfile;
+}
+
+// The profile writes to one file gathered, so that a run of them replaces
+// the file once instead of once per key.  While the batch is open, in the
+// thread that opened it, WritePrivateProfileStringA on that file answers as
+// it would but changes only the batch's copy of it, which reads of the file
+// see too; commit() writes the copy as one replacement of the file.  Dropped
+// without commit() (a run that failed part-way) the batch leaves the file as
+// it was.  The file is read when the batch opens: when it cannot be, every
+// write and read of it fails, and when it cannot be replaced (read-only, a
+// folder, no folder to write in) every write that would change it fails, as
+// they would one by one.  A batch opened on a file that already has one
+// joins it and does nothing of its own: only the outer one writes.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(const Str& fileName);
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+    // Closes the batch, replacing the file (flushed, then renamed over it)
+    // when a write changed it; later writes go to the file again.  Answers
+    // false, the file left as it was, when it could not be written.
+    bool commit();
+
+private:
+    std::unique_ptr<detail::PendingProfile> state_;  // none once committed, or when joined
+    bool named_ = false;                             // the name reached a file
+};
+
 // ---- Folders, temporary files and names ----------------------------------
 // The temporary folder is the host's ($TMPDIR when it is an absolute path,
 // else /tmp) in the form the system writes paths: on the drive whose folder
