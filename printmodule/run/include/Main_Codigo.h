@@ -29,6 +29,10 @@ void setFabricaGestor(FabricaGestor p_objFabrica);
 // False when nothing was opened.
 bool booAbrirConProgramaAsociado(int32_t p_lngHwnd, const Str& p_strFichero, const Str& p_strParametros,
                                  const Str& p_strDirectorio);
+// How Main opens the error log at its end: booAbrirConProgramaAsociado
+// unless a test gives its own (an empty function restores it).
+using AbridorLog = std::function<bool(int32_t, const Str&, const Str&, const Str&)>;
+void setAbridorLog(AbridorLog p_objAbridor);
 
 // Reports the run-time error in progress (rt::Err): a box with its
 // description and number under the caller's title, then the logical error

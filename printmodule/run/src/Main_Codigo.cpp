@@ -135,6 +135,15 @@ struct FalloArranque {
 
 void setFabricaGestor(FabricaGestor p_objFabrica) { fabricaGestor() = std::move(p_objFabrica); }
 
+namespace {
+AbridorLog& abridorLog() {
+    static AbridorLog a;
+    return a;
+}
+}  // namespace
+
+void setAbridorLog(AbridorLog p_objAbridor) { abridorLog() = std::move(p_objAbridor); }
+
 bool booAbrirConProgramaAsociado(int32_t, const Str& p_strFichero, const Str&, const Str& p_strDirectorio) {
     return rt::trapLeave(
         false,
@@ -172,7 +181,6 @@ void Main() {
 
     bool aceptado = false;
     bool gestorFallido = false;
-    bool procesado = false;
     Str validacion;
     rt::Ref<TORVALEN_PARAMS::_clsGestorParametros> gestor;
 
@@ -266,7 +274,6 @@ void Main() {
         if (!g.gobjImpresora->booSeleccionar(impresora) && !booStrVacio(impresora))
             throw FalloArranque{3001, impresora};
         Proceso_Datos::Procesar_Datos();
-        procesado = true;
 
         const std::pair<const char16_t*, Str> borrados[] = {
             {u"BORRARFICHEROERRORES", control.strNf_Log_Errores()},
@@ -336,12 +343,16 @@ void Main() {
     }
     rt::Err().Clear();
 
-    // The end.
+    // The end, after a start-up failure too: a data file or a printer that
+    // is not there has no box of its own, and the log tells why.
     rt::resume([&] {
         torvalen::clsControl* control = g.gobjControl.get();
-        if (control && procesado && !control->booProceso_Cancelado() && !gestorFallido && aceptado &&
-            control->booError_Grave())
-            booAbrirConProgramaAsociado(-1, control->strNf_Log_Errores(), Str(), Str());
+        if (control && !control->booProceso_Cancelado() && !gestorFallido && aceptado && control->booError_Grave()) {
+            if (abridorLog())
+                abridorLog()(-1, control->strNf_Log_Errores(), Str(), Str());
+            else
+                booAbrirConProgramaAsociado(-1, control->strNf_Log_Errores(), Str(), Str());
+        }
     });
     g.tearDown();
     rt::resume([&] { gestor.reset(); });

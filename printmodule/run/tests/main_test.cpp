@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <set>
 
 #include "FuncionesBasicas.h"
@@ -78,6 +79,7 @@ protected:
     }
     void TearDown() override {
         Main_Codigo::setFabricaGestor({});
+        Main_Codigo::setAbridorLog({});
         rt::setCommand(std::nullopt);
         prueba::Ejecucion::TearDown();
     }
@@ -247,6 +249,48 @@ TEST_F(Programa, AMissingDataFileIsG16WithoutABoxAndNothingIsDeleted) {
     EXPECT_NE(prueba::leer(dir / "ERRORES.LOG").find("DATOS.TXT"), std::string::npos);
     EXPECT_EQ(clave(dir / "KX.INI", u"CODIGOERROR"), u"9016");
     EXPECT_EQ(clave(dir / "KX.INI", u"FINPROCESO"), u"S");
+}
+
+// In dialog mode a gravely wrong run opens its error log for the user, also
+// when it stopped at start-up over a data file that is not there, which
+// shows no box of its own; in INI mode, and after a run that printed, it
+// never does.
+TEST_F(Programa, DialogModeOpensTheLogOfAGravelyWrongRunStartUpFailuresToo) {
+    std::vector<Str> abiertos;
+    Main_Codigo::setAbridorLog([&](int32_t, const Str& f, const Str&, const Str&) {
+        abiertos.push_back(f);
+        return true;
+    });
+    const Str log = rt::fromUtf8(prueba::win(dir / "ERRORES.LOG"));
+    const struct {
+        const char* nombre;
+        bool dialogo;
+        std::string datos;
+        size_t abiertos;
+    } casos[] = {
+        {"dialog, data file missing", true, "NOHAY.TXT", 1},
+        {"dialog, printed", true, "DATOS.TXT", 0},
+        {"INI, data file missing", false, "NOHAY.TXT", 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        abiertos.clear();
+        cajas->boxes.clear();
+        const std::string lineas = std::regex_replace(lineasIni(), std::regex("FICHERODATOS=DATOS.TXT"),
+                                                      "FICHERODATOS=" + caso.datos);
+        if (caso.dialogo) {
+            gestor->escribir = lineas;
+            correr(u"");
+        } else {
+            prueba::escribir(dir / "KX.INI", lineas);
+            correr(prueba::u16(dir / "KX.INI"));
+        }
+        EXPECT_TRUE(cajas->boxes.empty());
+        ASSERT_EQ(abiertos.size(), caso.abiertos);
+        if (!abiertos.empty()) {
+            EXPECT_EQ(abiertos[0], log);
+        }
+    }
 }
 
 TEST_F(Programa, NoPrinterIsG14AndAPrinterThatIsNotThereToo) {
