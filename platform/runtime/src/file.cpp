@@ -680,7 +680,8 @@ void FileCopy(std::u16string_view src, std::u16string_view dst) {
     const std::string to = hostPath(dst, 75);
 
     faults::check(Op::Open);
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe would hold the open until someone wrote into it.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) raiseErrno(errno, from);
     int out = -1;
     bool created = false;

@@ -528,6 +528,9 @@ TEST_F(FileTest, FileCopyFailures) {
     EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("nodir/x.txt")); }), 76);
     EXPECT_EQ(errorOf([&] { rt::FileCopy(path("sub"), path("x.txt")); }), 75);
     EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("sub")); }), 75);
+    // A pipe with nobody writing into it is refused, not waited on.
+    ASSERT_EQ(::mkfifo(host("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(errorOf([&] { rt::FileCopy(path("pipe"), path("x.txt")); }), 75);
     rt::Open(path("src.txt"), OpenMode::Input, 1);
     EXPECT_EQ(errorOf([&] { rt::FileCopy(path("src.txt"), path("x.txt")); }), 70);
     rt::Close(1);
