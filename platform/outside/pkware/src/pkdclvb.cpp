@@ -107,13 +107,15 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
 
 uint32_t clamp32(uint64_t v) { return v > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(v); }
 
-// Regular files only, as the platform's own open does not hand out folders.
+// Regular files only, as the platform's own open does not hand out folders;
+// nor a device, which could feed the read without end, or a pipe, whose
+// open would wait for a writer.
 int openForReading(const std::string& path) {
     if (path.empty()) return -1;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
     }

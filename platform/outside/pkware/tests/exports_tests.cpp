@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ TEST_F(Library, HandlesAreNeverZeroOrMinusOneAndFailuresAreMinusOne) {
     } bad[] = {
         {"missing file", (dir_ / "nothing.txt").string()},
         {"folder", dir_.string()},
+        {"device", "/dev/zero"},
         {"empty path", ""},
     };
     for (const auto& c : bad) EXPECT_EQ(open_(c.path.c_str()), -1) << c.name;
@@ -216,6 +218,7 @@ TEST_F(Library, FailedExtractionLeavesTheDestinationAsItWas) {
     Bytes cut(good.begin(), good.end() - 1);
     writeFile(dir_ / "garbage.bin", {'P', 'K', 0x03, 0x04, 0x00});
     writeFile(dir_ / "cut.bin", cut);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     const struct {
         const char* name;
         std::string src, dst;
@@ -225,6 +228,9 @@ TEST_F(Library, FailedExtractionLeavesTheDestinationAsItWas) {
         {"cut short", (dir_ / "cut.bin").string(), dst, PKDCL_BAD_DATA},
         {"missing source", (dir_ / "none.bin").string(), dst, PKDCL_OPEN_ERROR},
         {"source is a folder", dir_.string(), dst, PKDCL_OPEN_ERROR},
+        // A device would feed the read without end, a pipe hold the open.
+        {"source is a device", "/dev/zero", dst, PKDCL_OPEN_ERROR},
+        {"source is a pipe", (dir_ / "pipe").string(), dst, PKDCL_OPEN_ERROR},
         {"destination folder missing", (dir_ / "cut.bin").string(), (dir_ / "no" / "x.txt").string(),
          PKDCL_CREATE_ERROR},
         {"destination is a folder", (dir_ / "cut.bin").string(), dir_.string(), PKDCL_BAD_DATA},
