@@ -1,6 +1,7 @@
 // One page of a return from its layout table over its background, and the
 // three blocks of a continuation page.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FuncionesBasicas.h"
@@ -85,6 +86,23 @@ void imprimirSubPartida(const clsDefinicionDato& dato, const Linea& l, int16_t s
     impresora().Configurar();
     Imprimir_Texto(impresoraActual(), l.x, y, strAlinearTexto(dato.strValorSubPartida_Imp(subPartida), l.alineacion, l.longitud));
 }
+
+// The row step of a block, read from the layout table the first time a row
+// needs it and kept for the rest of the block: the table is not read again
+// for every row of every line.
+class SaltoDeFila {
+public:
+    SaltoDeFila(const char16_t* primera, const char16_t* segunda) : m_primera(primera), m_segunda(segunda) {}
+    int16_t operator()() {
+        if (!m_salto) m_salto = intSalto(m_primera, m_segunda);
+        return *m_salto;
+    }
+
+private:
+    const char16_t* m_primera;
+    const char16_t* m_segunda;
+    std::optional<int16_t> m_salto;
+};
 
 // A block of a continuation page: every line of the table whose item has a
 // value goes to the block's printer of lines; the first failure is reported
@@ -173,13 +191,14 @@ void Imprimir_Texto(print::Printer& objPrinter, int32_t p_lngX, int32_t p_lngY, 
 }
 
 void Imprimir_Urbanas(bool p_booNuevaPagina, int16_t p_intPagina) {
+    SaltoDeFila salto{u"1", u"2"};
     imprimirBloque(u"Imprimir_Urbanas", p_booNuevaPagina, [&](const clsDefinicionDato& dato, const Linea& l) {
         if (l.atributo == u"M" || l.atributo == u"C") {
             imprimirSubPartida(dato, l, 0, l.y);
         } else if (l.atributo == u"U" || l.atributo == u"1") {
             // Four properties a page, one a row.
             for (int16_t i = 0; i <= 3; ++i) {
-                const int32_t y = fila(l.y, i, intSalto(u"1", u"2"));
+                const int32_t y = fila(l.y, i, salto());
                 imprimirSubPartida(dato, l, rt::CInt((p_intPagina - 1) * 4.0 + i), y);
             }
         }
@@ -187,13 +206,14 @@ void Imprimir_Urbanas(bool p_booNuevaPagina, int16_t p_intPagina) {
 }
 
 void Imprimir_Transmitentes(bool p_booNuevaPagina, int16_t p_intPagina) {
+    SaltoDeFila salto{u"3", u"4"};
     imprimirBloque(u"Imprimir_Transmitentes", p_booNuevaPagina, [&](const clsDefinicionDato& dato, const Linea& l) {
         if (l.atributo == u"C") {
             imprimirSubPartida(dato, l, 0, l.y);
         } else if (l.atributo == u"T" || l.atributo == u"3") {
             // Three transferors a page; the first is on the form model's page.
             for (int16_t i = 1; i <= 3; ++i) {
-                const int32_t y = fila(l.y, i - 1, intSalto(u"3", u"4"));
+                const int32_t y = fila(l.y, i - 1, salto());
                 imprimirSubPartida(dato, l, rt::CInt((p_intPagina - 1) * 3.0 + i), y);
             }
         }

@@ -1,6 +1,8 @@
 // The print job of a return on a recording printer: which pages print, in
 // which order, over which background, with which values at which places.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <limits>
 #include <regex>
@@ -407,6 +409,59 @@ TEST_F(Impresion, ContinuationPagesCarryFourUrbanOneRusticAndThreeTransferorsEac
     // the mark of the last continuation page stays in the form model's list
     g().gobjMaestroDatos->objValores(modelo->objValores());
     EXPECT_EQ(g().gobjMaestroDatos->objDato_Nombre(u"PAG_DOS")->strValor(), u"-3");
+    EXPECT_TRUE(cajas->boxes.empty());
+}
+
+// Times a file was opened, watched from outside the process's own files.
+// Its reads are watched too: the queue merges an event with the one before
+// it when they are the same, and every open is followed by a read.
+class Aperturas {
+public:
+    explicit Aperturas(const fs::path& fichero) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, fichero.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~Aperturas() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Aperturas(const Aperturas&) = delete;
+    Aperturas& operator=(const Aperturas&) = delete;
+    bool vigilando() const { return fd_ >= 0; }
+    int contar() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
+                veces_ += (e->mask & IN_OPEN) != 0;
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return veces_;
+    }
+
+private:
+    int fd_;
+    int veces_ = 0;
+};
+
+TEST_F(Impresion, ContinuationPageReadsItsLayoutOnceABlockAndOnceARowStep) {
+    carpetaPaginas(kPagina02);
+    retornoConPresentador();
+    control().booOficial(false);
+    for (int16_t i = 0; i < 4; ++i) poner(modelo, u"REF_CATASTRAL_URB", u"URB" + rt::fromUtf8(std::to_string(i)), i);
+    for (int16_t i = 0; i < 4; ++i) poner(modelo, u"NIF_TRA", u"T" + rt::fromUtf8(std::to_string(i)), i);
+    modelo->intNumUrbanos(4);
+    modelo->intNumTransmitentes(4);
+    Aperturas aperturas(dir / "_IMP" / "DEF81702.TAB");
+    ASSERT_TRUE(aperturas.vigilando());
+    imprimirConPresentador();
+    const std::vector<Pagina> ps = paginasImpresas();
+    ASSERT_EQ(fondos(ps), (std::vector<std::string>{"KX81705.WMF", "KX81704.WMF", "KX81701.WMF", "KX81702.WMF",
+                                                    "KX81703.WMF"}));
+    EXPECT_TRUE(ps[3].tiene("URB3"));
+    EXPECT_TRUE(ps[3].tiene("T3"));
+    // one continuation page with an urban and a transferor block (no rustic
+    // property): each block once, and its row step once, however many rows
+    // and lines it prints
+    EXPECT_EQ(aperturas.contar(), 2 + 2);
     EXPECT_TRUE(cajas->boxes.empty());
 }
 
