@@ -94,6 +94,35 @@ TEST(SharedFolder, ALinkPlantedAtAUniqueNameIsANameInUse) {
     EXPECT_TRUE(fs::exists(kept));
 }
 
+TEST(SharedFolder, AnEmptyFilePlantedAtAUniqueNameIsANameInUse) {
+    // Another name of a file elsewhere, and (when the test may give files
+    // away) a file of another user: what the holder wrote would land in them.
+    ScratchDir dir, elsewhere;
+    const Str upper = rt::UCase(dir.system()) + u"\\";
+    const fs::path kept = elsewhere.path() / "kept";
+    gentest::writeFile(kept, "");
+    fs::create_hard_link(kept, dir.path() / "LOG00000.txt");
+    Str libre = upper + u"LOG00001.txt";
+    if (::geteuid() == 0) {
+        gentest::writeFile(dir.path() / "LOG00001.txt", "");
+        ASSERT_EQ(::chown((dir.path() / "LOG00001.txt").c_str(), 65534, 65534), 0);
+        libre = upper + u"LOG00002.txt";
+    }
+
+    clsFicheroUnico u;
+    EXPECT_EQ(u.strCrear(dir.system(), u"LOG", int16_t(8), u"txt"), libre);
+    EXPECT_TRUE(u.booBorrar());
+    EXPECT_TRUE(fs::exists(dir.path() / "LOG00000.txt"));
+    EXPECT_EQ(fs::file_size(kept), 0u);
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(fs::exists(dir.path() / "LOG00001.txt"));
+    }
+    // A file of this user's own left empty at the name is still taken.
+    gentest::writeFile(dir.path() / "LOG00003.txt", "");
+    clsFicheroUnico v;
+    EXPECT_EQ(v.strCrear(dir.system(), u"LOG", int16_t(8), u"txt", int32_t(3)), upper + u"LOG00003.txt");
+}
+
 TEST(SharedFolder, ATemporaryFileReplacedByALinkIsNotEmptiedThroughIt) {
     ScratchDir dir, elsewhere;
     const fs::path victim = elsewhere.path() / "victim";

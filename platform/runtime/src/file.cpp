@@ -376,6 +376,7 @@ void OpenReserved(std::u16string_view path, int16_t fileNumber) {
     faults::check(Op::Open);
 
     int fd = -1;
+    bool made = false;
     for (int tries = 0; fd < 0; ++tries) {
         fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) break;
@@ -383,6 +384,7 @@ void OpenReserved(std::u16string_view path, int16_t fileNumber) {
         if (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EISDIR) raise(58);
         if (errno != ENOENT) raiseErrno(errno, host);
         fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        made = fd >= 0;
         if (fd >= 0) break;
         if (errno != EEXIST) raiseErrno(errno, host);
         if (tries > 100) raise(58);
@@ -391,6 +393,10 @@ void OpenReserved(std::u16string_view path, int16_t fileNumber) {
         struct stat st {};
         if (::fstat(fd, &st) != 0) raise(errorFor(errno));
         if (!S_ISREG(st.st_mode)) raise(58);
+        // A file found at the name is held only when it is this user's and
+        // has no other name: one planted in a shared folder by someone else,
+        // or a second name of another file, would take what is written.
+        if (!made && (st.st_uid != ::geteuid() || st.st_nlink != 1)) raise(58);
         if (openedInProcess(st.st_dev, st.st_ino)) raise(58);
         // One exclusive lock decides between holders that try at once.
         struct flock fl {};

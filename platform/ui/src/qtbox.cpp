@@ -59,7 +59,11 @@ int32_t QtBackend::show(const Str& prompt, int32_t style, const Str& title) {
 
     // Owned by the window in front, and above a window kept on top, so the
     // box is never hidden behind the program's own windows.
-    QMessageBox box(iconOf(style), toQt(title), toQt(prompt), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(style), toQt(title), QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    // Plain text, as the platform's boxes show it: a name or a value from a
+    // file in it must not be taken for markup, whose images would be read.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQt(prompt));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &box && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
             box.setWindowFlag(Qt::WindowStaysOnTopHint);

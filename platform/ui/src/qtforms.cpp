@@ -215,7 +215,13 @@ private:
     QWidget* make(Control& c, QWidget* parent) {
         Control* cp = &c;
         switch (c.kind()) {
-            case ControlKind::Label: return new QLabel(parent);
+            case ControlKind::Label: {
+                // Plain text, as the platform's labels show it: a caption
+                // from a file must not be taken for markup.
+                auto* l = new QLabel(parent);
+                l->setTextFormat(Qt::PlainText);
+                return l;
+            }
             case ControlKind::Image: return new QLabel(parent);
             case ControlKind::Frame: return new QGroupBox(parent);
             case ControlKind::TextBox: {

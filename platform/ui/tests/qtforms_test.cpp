@@ -2,6 +2,7 @@
 // answered by a timer acting as the user through the widgets; and, under a
 // real X server (xvfb-run), a screenshot of it that is not blank.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,6 +166,29 @@ TEST_F(QtFormsTest, AModalFormFromTemplatesIsAnsweredThroughItsWidgets) {
     EXPECT_FALSE(qtWidgetOf(f)->isVisible());
     EXPECT_EQ(dlg.values,
               (std::vector<std::pair<Str, Str>>{{u"A1", u"Juan"}, {u"A2", u""}, {u"A3", u"Laser"}}));
+}
+
+TEST_F(QtFormsTest, ALabelShowsItsCaptionAsWritten) {
+    // Captions come from files (a parameter definition's label): markup in
+    // one is shown, never followed, or a pipe named as its image would hold
+    // the form.
+    testsupport::TempDir dir("qtforms-label");
+    const std::string pipe = dir.host("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Str caption = u"<b>Datos</b> <img src=\"" + rt::fromUtf8(pipe) + u"\">";
+    sample::RowsDialog dlg({{u"TXT", caption}}, {});
+    Form& f = dlg.form;
+    bool ran = false;
+    whenShown(f, [&] {
+        ran = true;
+        auto* l = static_cast<QLabel*>(qtWidgetOf(f, &f.at(u"lblEntradaTexto", 1)));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        EXPECT_EQ(l->text(), QString::fromStdU16String(caption + u":"));
+        f.hide();
+    });
+    f.showModal();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(QtFormsTest, TheCloseBoxAndEscapeEndTheModalShow) {

@@ -2,10 +2,13 @@
 // (offscreen, answered by a timer): the buttons, the icon, the default
 // button, and the answer each button gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/text.h"
 #include "ui/msgbox.h"
 #include "ui/qtapp.h"
 
@@ -110,6 +114,28 @@ TEST(BoxStyles, InQt) {
             EXPECT_EQ(answer, s.answers[pick]) << s.style << " button " << pick;
         }
     }
+}
+
+TEST(BoxStyles, InQtTheTextIsShownAsWritten) {
+    // A box's text often carries a name or a value from a file: markup in
+    // it is shown, never followed (an image named in it would be read, and
+    // a pipe or a device named so would hold the box or fill the memory).
+    ASSERT_TRUE(qtApp());
+    char folder[] = "/tmp/m817-box-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string pipe = std::string(folder) + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string prompt = "<b>Nombre</b> <img src=\"" + pipe + "\"> no permitido";
+    const int32_t answer = showQt(vbOKOnly, rt::fromUtf8(prompt), u"T", [&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), QString::fromStdString(prompt));
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(answer, vbOK);
+    ::unlink(pipe.c_str());
+    ::rmdir(folder);
 }
 
 TEST(BoxStyles, InQtEnterAnswersTheDefaultAndEscapeCancels) {

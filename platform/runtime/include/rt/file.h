@@ -45,7 +45,8 @@ inline void Open(std::u16string_view path, OpenMode mode, int16_t fileNumber) {
 // process.  The file is made when absent (exclusively, so no two holders make
 // it), and never opened through a link at its last component.  A name that
 // is in use raises 58: held by another holder, a link, something other than
-// a plain file, or a file this holder may not open.  Other failures (no
+// a plain file, a file of another user or with another name, or a file this
+// holder may not open.  Other failures (no
 // folder, no rights in it, disk full) raise their own numbers.
 void OpenReserved(std::u16string_view path, int16_t fileNumber);
 // Deletes path while the file open under fileNumber stays open and locked,
