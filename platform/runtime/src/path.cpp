@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rt/error.h"
@@ -139,6 +141,89 @@ std::optional<std::string> findWithoutCase(const std::string& dir, const std::st
     return best;
 }
 
+// What tells a folder's entries apart without listing it: which folder it
+// is and the times an entry made, renamed or removed in it moves.
+struct FolderStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {}, ctime {};
+    bool operator==(const FolderStamp& o) const {
+        return dev == o.dev && ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+// A folder whose times lie this far before a listing cannot change after it
+// without moving one of them: more than the coarsest time a file system keeps
+// (two seconds).
+constexpr time_t kSettledSeconds = 3;
+
+// Answers of listings, kept while their folder's stamp stays the same.  The
+// system upper-cases the folders it builds (its own folder above all), so
+// nearly every file it opens is found by listing each folder above it; a run
+// opens its tables and pages over and over, and listing a large folder for
+// every open made a run many times slower.  Only answers from folders whose
+// times had settled before the listing are kept.
+class CaseAnswers {
+public:
+    ~CaseAnswers() { gone() = true; }
+    // Set once the answers are destroyed at exit: a global released after
+    // them lists folders again.
+    static bool& gone() {
+        static bool g = false;
+        return g;
+    }
+    std::optional<std::optional<std::string>> find(const std::string& key, const FolderStamp& stamp) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = answers_.find(key);
+        if (it == answers_.end() || !(it->second.stamp == stamp)) return std::nullopt;
+        return it->second.found;
+    }
+    void keep(std::string key, const FolderStamp& stamp, std::optional<std::string> found) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (answers_.size() >= kMost) answers_.clear();
+        answers_[std::move(key)] = Answer{stamp, std::move(found)};
+    }
+
+private:
+    static constexpr size_t kMost = 4096;
+    struct Answer {
+        FolderStamp stamp;
+        std::optional<std::string> found;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Answer> answers_;
+};
+
+CaseAnswers* caseAnswers() {
+    if (CaseAnswers::gone()) return nullptr;
+    static CaseAnswers answers;
+    return CaseAnswers::gone() ? nullptr : &answers;
+}
+
+// findWithoutCase, answered again without a listing while the folder is the
+// same.
+std::optional<std::string> findWithoutCaseKept(const std::string& dir, const std::string& name8,
+                                               const std::u16string& name16) {
+    CaseAnswers* answers = caseAnswers();
+    struct stat st;
+    const std::string folder = dir.empty() ? std::string(".") : dir;
+    if (!answers || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return findWithoutCase(dir, name8, name16);
+    const FolderStamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+    std::string key = folder;
+    key.push_back('\0');
+    key += name8;
+    if (auto kept = answers->find(key, stamp)) return *kept;
+    // Taken before the listing, as the stamp was: a change while the folder
+    // is listed moves the stamp.
+    struct timespec started {};
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    std::optional<std::string> found = findWithoutCase(dir, name8, name16);
+    if (stamp.mtime.tv_sec + kSettledSeconds <= started.tv_sec && stamp.ctime.tv_sec + kSettledSeconds <= started.tv_sec)
+        answers->keep(std::move(key), stamp, found);
+    return found;
+}
+
 }  // namespace
 
 std::string resolvePath(std::u16string_view systemPath) {
@@ -186,7 +271,7 @@ std::string resolvePath(std::u16string_view systemPath) {
                 out = std::move(exact);
                 continue;
             }
-            if (auto found = findWithoutCase(out, parts8[i], parts[i])) {
+            if (auto found = findWithoutCaseKept(out, parts8[i], parts[i])) {
                 out = join(out, *found);
                 continue;
             }

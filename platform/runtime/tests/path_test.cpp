@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "rt/error.h"
@@ -69,6 +71,58 @@ TEST_F(PathTest, ExactNameWinsOverOtherCases) {
     EXPECT_EQ(rt::resolvePath(u"D:\\dUp"), base + "/dUp");
     // No exact name: the same choice every time, whatever the folder's order.
     EXPECT_EQ(rt::resolvePath(u"D:\\dup"), base + "/DUP");
+}
+
+// Times each watched folder was opened (listed).  Its listings are watched
+// too: the queue merges an event with the one before it when they are the
+// same.
+class Listados {
+public:
+    Listados() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~Listados() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Listados(const Listados&) = delete;
+    Listados& operator=(const Listados&) = delete;
+    bool vigilar(const std::string& carpeta) {
+        const int w = fd_ < 0 ? -1 : inotify_add_watch(fd_, carpeta.c_str(), IN_OPEN | IN_ACCESS);
+        if (w < 0) return false;
+        carpetas_[w] = carpeta;
+        return true;
+    }
+    int veces(const std::string& carpeta) {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
+                if ((e->mask & IN_OPEN) && e->len == 0) ++veces_[carpetas_[e->wd]];
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return veces_[carpeta];
+    }
+
+private:
+    int fd_;
+    std::map<int, std::string> carpetas_;
+    std::map<std::string, int> veces_;
+};
+
+TEST_F(PathTest, AFolderIsListedAgainOnlyWhenItsEntriesMayHaveChanged) {
+    ::sleep(4);  // settled: the folders' times now lie well before the listings
+    Listados listados;
+    ASSERT_TRUE(listados.vigilar(base));
+    ASSERT_TRUE(listados.vigilar(base + "/Datos"));
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(rt::resolvePath(u"D:\\DATOS\\FICHERO.TXT"), base + "/Datos/Fichero.Txt");
+    EXPECT_EQ(listados.veces(base), 1);
+    EXPECT_EQ(listados.veces(base + "/Datos"), 1);
+    // A new entry is seen at once, and so is one gone.
+    std::ofstream(base + "/Datos/FICHERO.txt") << "y";
+    EXPECT_EQ(rt::resolvePath(u"D:\\DATOS\\FICHERO.TXT"), base + "/Datos/FICHERO.txt");
+    fs::rename(base + "/Datos/FICHERO.txt", base + "/Datos/Otro.txt");
+    fs::remove(base + "/Datos/Fichero.Txt");
+    EXPECT_EQ(rt::resolvePath(u"D:\\DATOS\\FICHERO.TXT"), base + "/Datos/FICHERO.TXT");
+    EXPECT_EQ(rt::resolvePath(u"D:\\DATOS\\OTRO.TXT"), base + "/Datos/Otro.txt");
+    EXPECT_EQ(listados.veces(base), 1);
 }
 
 TEST_F(PathTest, HostPathsPassThrough) {
