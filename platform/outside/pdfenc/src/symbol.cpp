@@ -3,6 +3,7 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,14 @@ struct Attempt {
     bool fits = false;
     bool failed = false;  // anything else: not a question of size
 };
+
+// A byte of eight modules as eight flags of 0 or 1.
+constexpr auto kUnpacked = [] {
+    std::array<std::array<uint8_t, 8>, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned i = 0; i < 8; ++i) t[v][i] = static_cast<uint8_t>((v >> i) & 1);
+    return t;
+}();
 
 Attempt encode(std::span<const uint8_t> data, const Geometry& g, const Place& place, Raster* out) {
     Attempt result;
@@ -71,10 +80,15 @@ Attempt encode(std::span<const uint8_t> data, const Geometry& g, const Place& pl
     if (out) {
         out->rows = s->rows;
         out->width = s->width;
-        out->dark.assign(static_cast<size_t>(s->rows) * s->width, 0);
-        for (int y = 0; y < s->rows; ++y)
-            for (int x = 0; x < s->width; ++x)
-                out->dark[static_cast<size_t>(y) * s->width + x] = (s->encoded_data[y][x >> 3] >> (x & 7)) & 1;
+        // zint keeps eight modules a byte, the first in the lowest bit.
+        out->dark.resize(static_cast<size_t>(s->rows) * s->width);
+        const size_t whole = static_cast<size_t>(s->width) / 8;
+        for (int y = 0; y < s->rows; ++y) {
+            uint8_t* row = out->dark.data() + static_cast<size_t>(y) * s->width;
+            const unsigned char* bits = s->encoded_data[y];
+            for (size_t b = 0; b < whole; ++b) std::memcpy(row + 8 * b, kUnpacked[bits[b]].data(), 8);
+            for (int x = static_cast<int>(8 * whole); x < s->width; ++x) row[x] = (bits[x >> 3] >> (x & 7)) & 1;
+        }
     }
     return result;
 }
